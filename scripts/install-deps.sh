@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the demo need, when any is missing.
+set -euo pipefail
+packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
+          libbenchmark-dev tmux ngircd python3 clang libclang-rt-14-dev valgrind)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# ngircd's package starts a system-wide server on port 6667; the tests start their own.
+if command -v systemctl >/dev/null 2>&1; then $sudo systemctl disable --now ngircd >/dev/null 2>&1 || true; fi
+$sudo service ngircd stop >/dev/null 2>&1 || true

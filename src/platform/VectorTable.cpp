@@ -1,0 +1,10 @@
+#include "platform/VectorTable.h"
+
+namespace platform {
+
+VectorTable& Vectors() {
+    static VectorTable table;
+    return table;
+}
+
+} // namespace platform
