@@ -1,12 +1,14 @@
 # Each folder under src/ is one layer: a static library of every .cpp in it.
 # A layer names the layers it builds on, which keeps the dependency order visible.
 function(zirc_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;LIBS;INCLUDES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS} ${L_LIBS})
+    target_include_directories(${name} PRIVATE ${L_INCLUDES})
   else()
     # A layer whose sources are still to come: headers only.
     add_library(${name} INTERFACE)

@@ -18,10 +18,9 @@ public:
         const std::time_t t = std::chrono::system_clock::to_time_t(now);
         std::tm tm{};
         localtime_r(&t, &tm);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            now.time_since_epoch())
-                            .count() %
-                        1000;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+            1000;
         return {static_cast<std::uint16_t>(tm.tm_hour), static_cast<std::uint16_t>(tm.tm_min),
                 static_cast<std::uint16_t>(tm.tm_sec), static_cast<std::uint16_t>(ms / 10)};
     }
@@ -37,7 +36,11 @@ Clock* current = &systemClock;
 
 } // namespace
 
-Clock& clock() { return *current; }
-void installClock(Clock* c) { current = c ? c : &systemClock; }
+Clock& clock() {
+    return *current;
+}
+void installClock(Clock* c) {
+    current = c ? c : &systemClock;
+}
 
 } // namespace platform

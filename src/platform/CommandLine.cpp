@@ -5,7 +5,9 @@ namespace {
 std::vector<std::string> arguments;
 }
 
-const std::vector<std::string>& Arguments() { return arguments; }
+const std::vector<std::string>& Arguments() {
+    return arguments;
+}
 
 void SetArguments(int argc, const char* const* argv) {
     std::vector<std::string> args;
@@ -14,6 +16,8 @@ void SetArguments(int argc, const char* const* argv) {
     SetArguments(std::move(args));
 }
 
-void SetArguments(std::vector<std::string> args) { arguments = std::move(args); }
+void SetArguments(std::vector<std::string> args) {
+    arguments = std::move(args);
+}
 
 } // namespace platform

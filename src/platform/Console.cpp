@@ -30,7 +30,11 @@ void Console::WriteLine(std::string_view text) {
     Write("\n");
 }
 
-Console& console() { return *current; }
-void installConsole(Console* c) { current = c ? c : &stdoutConsole; }
+Console& console() {
+    return *current;
+}
+void installConsole(Console* c) {
+    current = c ? c : &stdoutConsole;
+}
 
 } // namespace platform

@@ -11,7 +11,7 @@
 namespace platform {
 
 bool EntryExists(std::string_view path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(std::string(path).c_str(), &st) == 0;
 }
 

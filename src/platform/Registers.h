@@ -7,8 +7,7 @@ namespace platform {
 // The register set of one software-interrupt call. The flat address space cannot put a pointer
 // into two 16-bit registers, so the far addresses ES:DI and DS:SI travel beside the registers.
 struct Registers {
-    std::uint16_t AX = 0, BX = 0, CX = 0, DX = 0, BP = 0, SI = 0, DI = 0, DS = 0, ES = 0,
-                  Flags = 0;
+    std::uint16_t AX = 0, BX = 0, CX = 0, DX = 0, BP = 0, SI = 0, DI = 0, DS = 0, ES = 0, Flags = 0;
     void* EsDi = nullptr;
     void* DsSi = nullptr;
 

@@ -10,8 +10,8 @@ namespace {
 class TerminalBell final : public Speaker {
 public:
     void Beep(int, int) override {
-        if (::isatty(STDOUT_FILENO))
-            [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, "\a", 1);
+        if (::isatty(STDOUT_FILENO)) [[maybe_unused]]
+            const ssize_t n = ::write(STDOUT_FILENO, "\a", 1);
     }
 };
 
@@ -20,7 +20,11 @@ Speaker* current = &bell;
 
 } // namespace
 
-Speaker& speaker() { return *current; }
-void installSpeaker(Speaker* s) { current = s ? s : &bell; }
+Speaker& speaker() {
+    return *current;
+}
+void installSpeaker(Speaker* s) {
+    current = s ? s : &bell;
+}
 
 } // namespace platform

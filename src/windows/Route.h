@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/ShortString.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tv {
+class TView;
+}
+
+namespace windows {
+
+// Broadcasts through which the protocol code and the idle routine reach session windows by
+// name. They are sent to the desktop, which offers them to its windows front to back.
+inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTargetText = 2002,
+                               cmFindSession = 2003, cmSetTopic = 2004, cmNameAdd = 2005,
+                               cmNameRemove = 2006, cmNameChange = 2007, cmIdleTick = 2008;
+
+// What travels with cmTargetText and cmSetTopic to cmNameChange. It lives in the sender's storage
+// for the duration of the broadcast; a window copies whatever it keeps.
+struct TRouteInfo {
+    base::ShortString<20> Target;
+    base::String* Prefix = nullptr;
+    base::String* Text = nullptr;
+};
+
+// The one name comparison: equal after lowercasing A-Z.
+bool NameMatches(std::string_view windowName, std::string_view name);
+
+// Broadcasts `command` with `info` to the desktop; the view that took it, or nullptr.
+tv::TView* SendToDesktop(std::uint16_t command, void* info);
+
+// Names-list broadcasts. Each fills a TRouteInfo (Target cut to 20 characters, Text a copy of
+// the second string) and returns the view that took the broadcast, which callers may ignore.
+tv::TView* SendNameAdd(std::string_view channel, std::string_view nick);
+tv::TView* SendNameRemove(std::string_view channel, std::string_view nick);
+tv::TView* SendNameChange(std::string_view oldNick, std::string_view newNick);
+
+} // namespace windows
