@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/ShortString.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace irc {
+
+// The small string operations shared by the protocol and the window code. Word operations
+// separate words by the space character alone (a tab belongs to a word); StripBlanks and WrapCut
+// treat space and tab alike. Word numbers count from 1.
+
+// The n-th word of s, or empty when s has fewer words.
+base::String WordOf(std::string_view s, int n);
+// s from the first character of its n-th word to its end, inner and trailing spaces kept.
+base::String WordsFrom(std::string_view s, int n);
+base::String FirstWord(std::string_view s);
+// What follows the first word and the spaces after it.
+base::String AfterFirstWord(std::string_view s);
+// Moves the first word of s into first; s keeps what follows it and its spaces.
+void SplitFirstWord(base::String& first, base::String& s);
+
+// Letters A-Z lowered; every other byte unchanged.
+base::String LowerCase(std::string_view s);
+// The one name comparison of the program: equal after LowerCase.
+bool SameName(std::string_view a, std::string_view b);
+// s without any space or tab.
+base::String StripBlanks(std::string_view s);
+// Tabs replaced by blanks up to the next column that is a multiple of 8.
+base::String ExpandTabs(std::string_view s);
+// Cuts the longest piece that fits `width` columns (1 to 255) off the front of s, breaking at
+// the last blank or tab that fits and dropping it; returns the piece with its tabs expanded.
+base::String WrapCut(base::String& s, int width);
+// The string p refers to, or empty when p is null.
+base::String StrOf(const base::String* p);
+// s followed by blanks up to w characters; a longer s comes back unchanged.
+base::String PadRight(std::string_view s, std::size_t w);
+
+} // namespace irc
