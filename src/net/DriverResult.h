@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace net {
+
+// Result codes (DL) and connection states (DH) of the socket driver. Callers see only zero
+// against non-zero and state 4 against the rest; the distinct values help diagnosis.
+enum DriverResult : std::uint8_t {
+    drOk = 0,
+    drBadHandle = 1,
+    drRefused = 2,
+    drTimedOut = 3,
+    drClosed = 4,
+    drFailed = 5,
+    drBadFunction = 6,
+    drNoSocket = 7,
+};
+
+enum ConnectionState : std::uint8_t {
+    csNone = 0,
+    csEstablished = 4,
+    csPeerClosed = 7,
+    csBroken = 8,
+};
+
+} // namespace net

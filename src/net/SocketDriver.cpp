@@ -1,0 +1,238 @@
+#include "net/SocketDriver.h"
+
+#include "net/FileDescriptor.h"
+#include "net/ResolverConfig.h"
+#include "net/TcpDriver.h"
+#include "net/Waiting.h"
+
+#include <sys/socket.h>
+
+namespace net {
+namespace {
+
+// A short jump over the signature, which stands 3 bytes past the entry point.
+constexpr std::array<std::uint8_t, 11> Entry = {0xEB, 0x09, 0x90, 'T', 'C', 'P',
+                                                '_',  'D',  'R',  'V', 'R'};
+
+bool HostHasIpv4Sockets() {
+    const FileDescriptor probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    return probe.Valid();
+}
+
+IpAddress AddressFromRegisters(const platform::Registers& regs) {
+    return {static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
+            static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)};
+}
+
+} // namespace
+
+SocketDriver::SocketDriver(std::string resolverConfig)
+    : resolverConfig_(std::move(resolverConfig)) {}
+
+SocketDriver::~SocketDriver() {
+    Uninstall();
+}
+
+bool SocketDriver::Install() {
+    if (vector_)
+        return true;
+    if (!HostHasIpv4Sockets())
+        return false;
+    platform::VectorTable& table = platform::Vectors();
+    for (unsigned n = FirstDriverVector; n <= LastDriverVector; ++n) {
+        const auto v = static_cast<std::uint8_t>(n);
+        if (table.Get(v) == nullptr) {
+            info_ = ReadResolverConfig(resolverConfig_);
+            table.Set(v, this);
+            vector_ = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SocketDriver::Uninstall() {
+    if (vector_ && platform::Vectors().Get(*vector_) == this)
+        platform::Vectors().Set(*vector_, nullptr);
+    vector_.reset();
+}
+
+std::span<const std::uint8_t> SocketDriver::EntryBytes() const {
+    return Entry;
+}
+
+int SocketDriver::Descriptor(std::uint16_t handle) const {
+    const TcpConnection* c = Tcp(handle);
+    return c ? c->Descriptor() : -1;
+}
+
+std::uint16_t SocketDriver::Allocate(Slot slot) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].Free()) {
+            slots_[i] = std::move(slot);
+            return static_cast<std::uint16_t>(i + 1);
+        }
+    }
+    if (slots_.size() + 1 >= NoHandle)
+        return NoHandle;
+    slots_.push_back(std::move(slot));
+    return static_cast<std::uint16_t>(slots_.size());
+}
+
+TcpConnection* SocketDriver::Tcp(std::uint16_t handle) const {
+    if (handle == 0 || handle > slots_.size())
+        return nullptr;
+    return slots_[handle - 1].tcp.get();
+}
+
+UdpEndpoint* SocketDriver::Udp(std::uint16_t handle) const {
+    if (handle == 0 || handle > slots_.size())
+        return nullptr;
+    return slots_[handle - 1].udp.get();
+}
+
+void SocketDriver::Release(std::uint16_t handle, platform::Registers& regs) {
+    if (handle == 0 || handle > slots_.size() || slots_[handle - 1].Free()) {
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    slots_[handle - 1] = Slot{};
+    regs.SetDL(drOk);
+}
+
+void SocketDriver::Interrupt(platform::Registers& regs) {
+    switch (regs.AH()) {
+    case fnIdentify:
+        return Identify(regs);
+    case fnTcpOpen:
+        return TcpOpen(regs);
+    case fnTcpClose:
+        return Release(regs.BX, regs);
+    case fnTcpRead:
+        return TcpRead(regs);
+    case fnTcpWrite:
+        return TcpWrite(regs);
+    case fnTcpStatus:
+        return TcpStatus(regs);
+    case fnUdpOpen:
+        return UdpOpen(regs);
+    case fnUdpClose:
+        return Release(regs.BX, regs);
+    case fnUdpReceive:
+        return UdpReceive(regs);
+    case fnUdpSend:
+        return UdpSend(regs);
+    default:
+        regs.SetDL(drBadFunction);
+    }
+}
+
+void SocketDriver::Identify(platform::Registers& regs) {
+    regs.SetAL(0);
+    regs.EsDi = &info_;
+}
+
+void SocketDriver::TcpOpen(platform::Registers& regs) {
+    // The options byte in AL is where an encrypted connection will be asked for.
+    TcpConnection::Opened opened =
+        TcpConnection::Connect(AddressFromRegisters(regs), regs.CX, regs.BX, TicksToMs(regs.DX));
+    regs.BX = NoHandle;
+    regs.AX = 0;
+    if (!opened.connection) {
+        regs.SetDL(opened.result);
+        return;
+    }
+    const std::uint16_t localPort = TDriverConnInfo::Port(opened.connection->Info().LocalPort);
+    const std::uint16_t handle = Allocate(Slot{std::move(opened.connection), nullptr});
+    if (handle == NoHandle) {
+        regs.SetDL(drFailed);
+        return;
+    }
+    regs.BX = handle;
+    regs.AX = localPort;
+    regs.SetDL(drOk);
+}
+
+void SocketDriver::TcpRead(platform::Registers& regs) {
+    TcpConnection* c = Tcp(regs.BX);
+    if (c == nullptr || regs.EsDi == nullptr) {
+        regs.SetAL(0);
+        regs.SetDH(LineCompleteBit);
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    const std::size_t most = std::min<std::size_t>(regs.CX, 255);
+    const std::span<char> out(static_cast<char*>(regs.EsDi), most);
+    const TcpConnection::ReadResult r = c->Read(out, most, TicksToMs(regs.DX));
+    regs.SetAL(static_cast<std::uint8_t>(r.count));
+    regs.SetDH(r.complete ? LineCompleteBit : 0);
+    regs.SetDL(r.result);
+}
+
+void SocketDriver::TcpWrite(platform::Registers& regs) {
+    TcpConnection* c = Tcp(regs.BX);
+    if (c == nullptr || regs.EsDi == nullptr) {
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    const std::size_t len = std::min<std::size_t>(regs.CX, 255);
+    c->WriteLine(std::span<const char>(static_cast<const char*>(regs.EsDi), len));
+    regs.SetDL(drOk);
+}
+
+void SocketDriver::TcpStatus(platform::Registers& regs) {
+    TcpConnection* c = Tcp(regs.BX);
+    if (c == nullptr) {
+        regs.EsDi = &noConnection_;
+        regs.AX = 0;
+        regs.CX = 0;
+        regs.SetDH(csNone);
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    const TcpConnection::Status s = c->Poll();
+    // The record lives as long as the connection and is filled once, at connect time.
+    regs.EsDi = const_cast<TDriverConnInfo*>(&c->Info());
+    regs.AX = s.waiting;
+    regs.CX = 0;
+    regs.SetDH(s.state);
+    regs.SetDL(drOk);
+}
+
+void SocketDriver::UdpOpen(platform::Registers& regs) {
+    UdpEndpoint::Opened opened = UdpEndpoint::Open(AddressFromRegisters(regs), regs.CX, regs.BX);
+    regs.BX = NoHandle;
+    if (!opened.endpoint) {
+        regs.SetDL(opened.result);
+        return;
+    }
+    regs.BX = Allocate(Slot{nullptr, std::move(opened.endpoint)});
+    regs.SetDL(regs.BX == NoHandle ? drFailed : drOk);
+}
+
+void SocketDriver::UdpReceive(platform::Registers& regs) {
+    UdpEndpoint* u = Udp(regs.BX);
+    regs.AX = 0;
+    regs.BP = 0;
+    regs.SI = 0;
+    if (u == nullptr || (regs.EsDi == nullptr && regs.CX > 0)) {
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    const std::span<std::uint8_t> into(static_cast<std::uint8_t*>(regs.EsDi), regs.CX);
+    const UdpEndpoint::Received r = u->Receive(into, TicksToMs(regs.DX));
+    regs.AX = static_cast<std::uint16_t>(r.count);
+    regs.SetDL(r.result);
+}
+
+void SocketDriver::UdpSend(platform::Registers& regs) {
+    UdpEndpoint* u = Udp(regs.BX);
+    if (u == nullptr || (regs.EsDi == nullptr && regs.CX > 0)) {
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    const std::span<const std::uint8_t> data(static_cast<const std::uint8_t*>(regs.EsDi), regs.CX);
+    regs.SetDL(u->Send(data));
+}
+
+} // namespace net

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "net/DriverRecords.h"
+#include "net/TcpConnection.h"
+#include "net/UdpEndpoint.h"
+#include "platform/VectorTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace net {
+
+// The resident TCP driver of this machine, built on the host's sockets. It sits in a free
+// vector of 0x60-0x7F with the driver signature 3 bytes past its entry point, answers the
+// identify call with its information record, and serves the TCP and UDP functions.
+class SocketDriver final : public platform::InterruptHandler {
+public:
+    static constexpr const char* DefaultResolverConfig = "/etc/resolv.conf";
+
+    explicit SocketDriver(std::string resolverConfig = DefaultResolverConfig);
+    ~SocketDriver() override;
+    SocketDriver(const SocketDriver&) = delete;
+    SocketDriver& operator=(const SocketDriver&) = delete;
+
+    // Reads the resolver configuration and takes the lowest free vector of 0x60-0x7F. False,
+    // and nothing installed, when the host cannot make IPv4 sockets or no vector is free.
+    bool Install();
+    // Leaves the vector table (also done on destruction).
+    void Uninstall();
+    std::optional<std::uint8_t> Vector() const { return vector_; }
+
+    // The socket descriptor of an open TCP handle, for the event loop's poll(); -1 otherwise.
+    int Descriptor(std::uint16_t handle) const;
+    const TDriverInfo& Info() const { return info_; }
+
+    std::span<const std::uint8_t> EntryBytes() const override;
+    void Interrupt(platform::Registers& regs) override;
+
+private:
+    struct Slot {
+        std::unique_ptr<TcpConnection> tcp;
+        std::unique_ptr<UdpEndpoint> udp;
+        bool Free() const { return !tcp && !udp; }
+    };
+
+    std::uint16_t Allocate(Slot slot);
+    TcpConnection* Tcp(std::uint16_t handle) const;
+    UdpEndpoint* Udp(std::uint16_t handle) const;
+    void Release(std::uint16_t handle, platform::Registers& regs);
+
+    void Identify(platform::Registers& regs);
+    void TcpOpen(platform::Registers& regs);
+    void TcpRead(platform::Registers& regs);
+    void TcpWrite(platform::Registers& regs);
+    void TcpStatus(platform::Registers& regs);
+    void UdpOpen(platform::Registers& regs);
+    void UdpReceive(platform::Registers& regs);
+    void UdpSend(platform::Registers& regs);
+
+    std::string resolverConfig_;
+    TDriverInfo info_;
+    TDriverConnInfo noConnection_; // what status points at for a handle that is not open
+    std::vector<Slot> slots_;
+    std::optional<std::uint8_t> vector_;
+};
+
+} // namespace net

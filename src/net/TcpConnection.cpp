@@ -1,0 +1,167 @@
+#include "net/TcpConnection.h"
+
+#include "net/SocketAddress.h"
+#include "net/Waiting.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace net {
+namespace {
+
+DriverResult ConnectError(int error) {
+    switch (error) {
+    case ECONNREFUSED:
+        return drRefused;
+    case ETIMEDOUT:
+        return drTimedOut;
+    default:
+        return drFailed;
+    }
+}
+
+DriverResult BindLocalPort(int fd, std::uint16_t localPort) {
+    if (localPort == 0)
+        return drOk;
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const sockaddr_in local = ToSockAddr(IpAddress{}, localPort);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+        return drFailed;
+    return drOk;
+}
+
+DriverResult AwaitConnect(int fd, std::int64_t timeoutMs) {
+    if (!WaitUntil(fd, POLLOUT, NowMs() + timeoutMs))
+        return drTimedOut;
+    int error = 0;
+    socklen_t len = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
+        return drFailed;
+    return error == 0 ? drOk : ConnectError(error);
+}
+
+} // namespace
+
+TcpConnection::Opened TcpConnection::Connect(const IpAddress& remote, std::uint16_t remotePort,
+                                             std::uint16_t localPort, std::int64_t timeoutMs) {
+    FileDescriptor fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd.Valid())
+        return {nullptr, drNoSocket};
+    if (const DriverResult r = BindLocalPort(fd.Get(), localPort); r != drOk)
+        return {nullptr, r};
+    const sockaddr_in sa = ToSockAddr(remote, remotePort);
+    DriverResult result = drOk;
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
+        if (errno != EINPROGRESS)
+            return {nullptr, ConnectError(errno)};
+        result = AwaitConnect(fd.Get(), timeoutMs);
+    }
+    if (result != drOk)
+        return {nullptr, result};
+    // Protocol lines are short and interactive; waiting to coalesce them only adds delay.
+    const int one = 1;
+    ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const TDriverConnInfo info = ConnInfoOf(fd.Get());
+    return {std::make_unique<TcpConnection>(std::make_unique<PlainTransport>(std::move(fd)), info),
+            drOk};
+}
+
+TcpConnection::TcpConnection(std::unique_ptr<Transport> transport, const TDriverConnInfo& info)
+    : transport_(std::move(transport)), info_(info) {}
+
+ConnectionState TcpConnection::State() const {
+    if (ReceiveEnded())
+        return receiveEnd_;
+    return sendBroken_ ? csBroken : csEstablished;
+}
+
+bool TcpConnection::Fill() {
+    if (ReceiveEnded())
+        return false;
+    const std::span<char> room = buffer_.Space();
+    const Transport::Outcome got = transport_->Receive(room);
+    switch (got.result) {
+    case Transport::Result::Done:
+        buffer_.Commit(got.bytes);
+        return true;
+    case Transport::Result::WouldBlock:
+        return false;
+    case Transport::Result::Closed:
+        receiveEnd_ = csPeerClosed;
+        return false;
+    case Transport::Result::Failed:
+        receiveEnd_ = csBroken;
+        return false;
+    }
+    return false;
+}
+
+TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t most,
+                                              std::int64_t timeoutMs) {
+    const std::int64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+        const LineBuffer::Piece piece = buffer_.TakeLine(out, most);
+        if (piece.decided)
+            return {drOk, piece.count, piece.complete};
+        if (Fill())
+            continue;
+        if (ReceiveEnded()) {
+            // Nothing more can come: the rest is the last line, and it is complete.
+            const std::size_t n = buffer_.TakeRest(out, most);
+            return {n > 0 ? drOk : drClosed, n, true};
+        }
+        if (!WaitUntil(Descriptor(), POLLIN, deadline)) {
+            // Time is up. What has come of the line is delivered; when nothing has, the read
+            // failed and says the line is over, so no caller keeps reading.
+            const std::size_t n = buffer_.TakeRest(out, most);
+            return {n > 0 ? drOk : drTimedOut, n, n == 0};
+        }
+    }
+}
+
+void TcpConnection::WriteLine(std::span<const char> text) {
+    if (sendBroken_)
+        return;
+    std::array<char, 257> line{};
+    const std::size_t len = std::min<std::size_t>(text.size(), 255);
+    std::copy_n(text.begin(), len, line.begin());
+    line[len] = '\r';
+    line[len + 1] = '\n';
+    std::span<const char> left(line.data(), len + 2);
+    std::int64_t stallDeadline = NowMs() + WriteStallMs;
+    while (!left.empty()) {
+        const Transport::Outcome sent = transport_->Send(left);
+        switch (sent.result) {
+        case Transport::Result::Done:
+            left = left.subspan(sent.bytes);
+            stallDeadline = NowMs() + WriteStallMs;
+            break;
+        case Transport::Result::WouldBlock:
+            if (!WaitUntil(Descriptor(), POLLOUT, stallDeadline)) {
+                // Part of a line went out and the rest cannot: the stream is no longer usable.
+                sendBroken_ = true;
+                return;
+            }
+            break;
+        case Transport::Result::Closed:
+        case Transport::Result::Failed:
+            sendBroken_ = true;
+            return;
+        }
+    }
+}
+
+TcpConnection::Status TcpConnection::Poll() {
+    const bool finished = State() != csEstablished;
+    if (buffer_.Waiting(finished) == 0)
+        Fill();
+    const std::size_t waiting = buffer_.Waiting(State() != csEstablished);
+    return {State(), static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF))};
+}
+
+} // namespace net

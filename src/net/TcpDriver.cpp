@@ -1,0 +1,212 @@
+#include "net/TcpDriver.h"
+
+#include "platform/Console.h"
+#include "platform/VectorTable.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace net {
+
+bool TcpDriverFound = false;
+std::uint8_t TcpDriverInt = 0;
+const TDriverInfo* DriverInfo = nullptr;
+TDriverRegs DriverRegs;
+
+namespace {
+
+constexpr std::string_view Signature = "TCP_DRVR";
+constexpr std::size_t SignatureOffset = 3;
+
+bool CarriesSignature(const platform::InterruptHandler& handler) {
+    const std::span<const std::uint8_t> entry = handler.EntryBytes();
+    if (entry.size() < SignatureOffset + Signature.size())
+        return false;
+    return std::equal(Signature.begin(), Signature.end(), entry.begin() + SignatureOffset);
+}
+
+void CallDriver() {
+    platform::Vectors().Call(TcpDriverInt, DriverRegs);
+}
+
+void SetFunction(std::uint8_t function, std::uint8_t al) {
+    DriverRegs.SetAH(function);
+    DriverRegs.SetAL(al);
+}
+
+} // namespace
+
+void ResetTcpDriverState() {
+    TcpDriverFound = false;
+    TcpDriverInt = 0;
+    DriverInfo = nullptr;
+    DriverRegs = TDriverRegs{};
+}
+
+std::uint16_t SecondsToTicks(std::uint16_t seconds) {
+    const std::uint32_t ticks = (static_cast<std::uint32_t>(seconds) * 182 + 5) / 10;
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(ticks, 0xFFFF));
+}
+
+void AddressToRegisters(const IpAddress& addr, TDriverRegs& regs) {
+    regs.DI = static_cast<std::uint16_t>(addr[0] | (addr[1] << 8));
+    regs.SI = static_cast<std::uint16_t>(addr[2] | (addr[3] << 8));
+}
+
+bool FindTcpDriver() {
+    TcpDriverFound = false;
+    for (unsigned n = FirstDriverVector; n <= LastDriverVector && !TcpDriverFound; ++n) {
+        const platform::InterruptHandler* handler =
+            platform::Vectors().Get(static_cast<std::uint8_t>(n));
+        if (handler == nullptr || !CarriesSignature(*handler))
+            continue;
+        TcpDriverInt = static_cast<std::uint8_t>(n);
+        DriverRegs.AX = 0x00FF;
+        DriverRegs.EsDi = nullptr;
+        CallDriver();
+        if (DriverRegs.AL() == 0) {
+            DriverInfo = static_cast<const TDriverInfo*>(DriverRegs.EsDi);
+            TcpDriverFound = true;
+        }
+    }
+    if (!TcpDriverFound)
+        platform::console().WriteLine("Error - TCP not loaded");
+    return TcpDriverFound;
+}
+
+bool TcpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
+             std::uint8_t options, TSocketRec& rec) {
+    SetFunction(fnTcpOpen, options);
+    DriverRegs.BX = localPort;
+    DriverRegs.CX = remotePort;
+    DriverRegs.DX = OpenCloseTimeout;
+    AddressToRegisters(remote, DriverRegs);
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.Handle = DriverRegs.BX;
+    rec.LocalPort = DriverRegs.AX;
+    rec.RemotePort = remotePort;
+    const bool ok = rec.ResultCode == 0;
+    if (!ok && rec.Handle != NoHandle)
+        TcpClose(rec);
+    return ok;
+}
+
+void TcpClose(TSocketRec& rec) {
+    SetFunction(fnTcpClose, 0);
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.DX = OpenCloseTimeout;
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+}
+
+bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
+             TSocketRec& rec) {
+    SetFunction(fnTcpRead, 2);
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.CX = most;
+    DriverRegs.DX = SecondsToTicks(seconds);
+    DriverRegs.EsDi = text.data();
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    // A driver never delivers more than it was asked for; the cut guards the string anyway.
+    text.resize(std::min<std::size_t>(DriverRegs.AL(), most));
+    lineComplete = (DriverRegs.DH() & LineCompleteBit) != 0;
+    return rec.ResultCode == 0;
+}
+
+void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec) {
+    std::uint8_t al = firstOption ? 6 : 2;
+    if (secondOption)
+        al = static_cast<std::uint8_t>(al + 8);
+    SetFunction(fnTcpWrite, al);
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.CX = static_cast<std::uint16_t>(text.size());
+    DriverRegs.DX = 0xFFFF;
+    DriverRegs.EsDi = text.data();
+    CallDriver();
+}
+
+void TcpStatus(TSocketRec& rec) {
+    SetFunction(fnTcpStatus, 0);
+    DriverRegs.BX = rec.Handle;
+    // ES:DI is an output here; a pointer left by an earlier call (a text copy long gone) must
+    // never be taken for the connection record.
+    DriverRegs.EsDi = nullptr;
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    if (const auto* info = static_cast<const TDriverConnInfo*>(DriverRegs.EsDi)) {
+        rec.LocalAddr = info->LocalAddr;
+        rec.RemoteAddr = info->RemoteAddr;
+        rec.LocalPort = TDriverConnInfo::Port(info->LocalPort);
+        rec.RemotePort = TDriverConnInfo::Port(info->RemotePort);
+    }
+    rec.State = DriverRegs.DH();
+    rec.Waiting = DriverRegs.AX;
+    rec.StatusCx = DriverRegs.CX;
+}
+
+bool TcpAlive(TSocketRec& rec) {
+    TcpStatus(rec);
+    return rec.State == StateEstablished || rec.Waiting > 0;
+}
+
+bool TcpDataWaiting(TSocketRec& rec) {
+    TcpStatus(rec);
+    return rec.Waiting > 0;
+}
+
+bool UdpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
+             TSocketRec& rec) {
+    SetFunction(fnUdpOpen, 0);
+    DriverRegs.BX = localPort;
+    DriverRegs.CX = remotePort;
+    AddressToRegisters(remote, DriverRegs);
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.Handle = DriverRegs.BX;
+    return rec.ResultCode == 0;
+}
+
+void UdpClose(TSocketRec& rec) {
+    SetFunction(fnUdpClose, 0);
+    DriverRegs.BX = rec.Handle;
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+}
+
+bool UdpReceive(std::span<std::uint8_t> buffer, std::uint16_t most, std::uint16_t seconds,
+                std::uint16_t& length, std::uint16_t& extra1, std::uint16_t& extra2,
+                TSocketRec& rec) {
+    const std::uint16_t room =
+        static_cast<std::uint16_t>(std::min<std::size_t>(most, buffer.size()));
+    SetFunction(fnUdpReceive, 0);
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.CX = room;
+    DriverRegs.DX = SecondsToTicks(seconds);
+    DriverRegs.EsDi = buffer.data();
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    length = std::min(DriverRegs.AX, room);
+    extra1 = DriverRegs.BP;
+    extra2 = DriverRegs.SI;
+    return rec.ResultCode == 0;
+}
+
+bool UdpSend(std::span<const std::uint8_t> data, std::uint16_t length, std::uint16_t extra1,
+             std::uint16_t extra2, TSocketRec& rec) {
+    SetFunction(fnUdpSend, 0);
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.CX = static_cast<std::uint16_t>(std::min<std::size_t>(length, data.size()));
+    // The driver only reads through this pointer.
+    DriverRegs.EsDi = const_cast<std::uint8_t*>(data.data());
+    DriverRegs.BP = extra1;
+    DriverRegs.SI = extra2;
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    return rec.ResultCode == 0;
+}
+
+void TcpDriverDone() {}
+
+} // namespace net

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "base/ShortString.h"
+#include "net/DriverRecords.h"
+#include "net/IpAddress.h"
+#include "platform/Registers.h"
+
+#include <cstdint>
+#include <span>
+
+namespace net {
+
+using TDriverRegs = platform::Registers;
+
+// What the client keeps for one driver handle.
+struct TSocketRec {
+    std::uint16_t Handle = 0;
+    std::uint8_t ResultCode = 0;
+    IpAddress LocalAddr{};
+    std::uint16_t LocalPort = 0;
+    IpAddress RemoteAddr{};
+    std::uint16_t RemotePort = 0;
+    std::uint16_t Waiting = 0;
+    std::uint8_t State = 0;
+    std::uint16_t StatusCx = 0;
+};
+
+// Driver function codes (AH).
+enum DriverFunction : std::uint8_t {
+    fnIdentify = 0x00,
+    fnTcpOpen = 0x10,
+    fnTcpClose = 0x11,
+    fnTcpRead = 0x12,
+    fnTcpWrite = 0x13,
+    fnTcpStatus = 0x14,
+    fnUdpOpen = 0x20,
+    fnUdpClose = 0x21,
+    fnUdpReceive = 0x22,
+    fnUdpSend = 0x23,
+};
+
+inline constexpr std::uint16_t OpenCloseTimeout = 546;
+inline constexpr std::uint8_t StateEstablished = 4;
+inline constexpr std::uint8_t LineCompleteBit = 0x02;
+inline constexpr std::uint16_t NoHandle = 0xFFFF;
+inline constexpr std::uint8_t FirstDriverVector = 0x60;
+inline constexpr std::uint8_t LastDriverVector = 0x7F;
+
+// Program-wide module state, set once by FindTcpDriver.
+extern bool TcpDriverFound;
+extern std::uint8_t TcpDriverInt;
+extern const TDriverInfo* DriverInfo;
+extern TDriverRegs DriverRegs;
+
+// Puts the module state back to its start-of-run values (tests).
+void ResetTcpDriverState();
+
+// Time-outs handed to the driver: round(seconds x 18.2) ticks, held at 0xFFFF above 3600 s.
+std::uint16_t SecondsToTicks(std::uint16_t seconds);
+// Puts an address into DI (first and second octet) and SI (third and fourth).
+void AddressToRegisters(const IpAddress& addr, TDriverRegs& regs);
+
+bool FindTcpDriver();
+bool TcpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
+             std::uint8_t options, TSocketRec& rec);
+void TcpClose(TSocketRec& rec);
+bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
+             TSocketRec& rec);
+void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec);
+void TcpStatus(TSocketRec& rec);
+bool TcpAlive(TSocketRec& rec);
+bool TcpDataWaiting(TSocketRec& rec);
+bool UdpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
+             TSocketRec& rec);
+void UdpClose(TSocketRec& rec);
+// Accepts at most `most` bytes, and never more than the buffer holds.
+bool UdpReceive(std::span<std::uint8_t> buffer, std::uint16_t most, std::uint16_t seconds,
+                std::uint16_t& length, std::uint16_t& extra1, std::uint16_t& extra2,
+                TSocketRec& rec);
+// Sends `length` bytes of the data, and never more than it holds.
+bool UdpSend(std::span<const std::uint8_t> data, std::uint16_t length, std::uint16_t extra1,
+             std::uint16_t extra2, TSocketRec& rec);
+void TcpDriverDone();
+
+} // namespace net
