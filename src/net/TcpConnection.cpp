@@ -81,24 +81,30 @@ ConnectionState TcpConnection::State() const {
 }
 
 bool TcpConnection::Fill() {
-    if (ReceiveEnded())
-        return false;
-    const std::span<char> room = buffer_.Space();
-    const Transport::Outcome got = transport_->Receive(room);
-    switch (got.result) {
-    case Transport::Result::Done:
-        buffer_.Commit(got.bytes);
-        return true;
-    case Transport::Result::WouldBlock:
-        return false;
-    case Transport::Result::Closed:
-        receiveEnd_ = csPeerClosed;
-        return false;
-    case Transport::Result::Failed:
-        receiveEnd_ = csBroken;
-        return false;
+    bool got = false;
+    // A second receive after a short one finds out at once whether the peer has closed, so a
+    // closed connection shows while its last bytes are still unread.
+    for (int attempt = 0; attempt < 2 && !ReceiveEnded(); ++attempt) {
+        const std::span<char> room = buffer_.Space();
+        const Transport::Outcome r = transport_->Receive(room);
+        switch (r.result) {
+        case Transport::Result::Done:
+            buffer_.Commit(r.bytes);
+            got = true;
+            if (r.bytes == room.size())
+                return true;
+            break;
+        case Transport::Result::WouldBlock:
+            return got;
+        case Transport::Result::Closed:
+            receiveEnd_ = csPeerClosed;
+            return got;
+        case Transport::Result::Failed:
+            receiveEnd_ = csBroken;
+            return got;
+        }
     }
-    return false;
+    return got;
 }
 
 TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t most,
