@@ -1,0 +1,118 @@
+#include "irc/IrcLine.h"
+
+#include "irc/Settings.h"
+#include "irc/TextUtil.h"
+#include "net/TcpDriver.h"
+#include "windows/Route.h"
+
+#include <algorithm>
+
+namespace irc {
+namespace {
+
+constexpr std::size_t MaxRead = base::String::Capacity;
+
+void Read(base::String& into, std::size_t most, bool& complete) {
+    net::TcpRead(into, static_cast<std::uint8_t>(most), ReadTimeoutSeconds, complete, IrcSocket);
+}
+
+// Servers put a lone parameter behind a colon (":bob!~b@host JOIN :#chat"); no window is ever
+// named with one, so one leading colon is dropped from a name.
+base::String WithoutColon(std::string_view word) {
+    if (!word.empty() && word.front() == ':')
+        word.remove_prefix(1);
+    return base::String(word);
+}
+
+void BlankOut(base::String& s) {
+    std::fill(s.data(), s.data() + s.size(), ' ');
+}
+
+// Offers the route's text; when no window of that name takes it, the "IRC session" window.
+bool Offer(windows::TRouteInfo& route) {
+    if (windows::SendToDesktop(windows::cmTargetText, &route))
+        return true;
+    if (route.Target.empty())
+        return false;
+    route.Target.clear();
+    return windows::SendToDesktop(windows::cmTargetText, &route) != nullptr;
+}
+
+} // namespace
+
+void ParseIrcLine(TIrcLine& line) {
+    line.Prefix.clear();
+    if (line.Text.starts_with(':')) {
+        SplitFirstWord(line.Prefix, line.Text);
+        line.Prefix.erase(0, 1);
+    }
+    line.Nick.clear();
+    const std::size_t bang = line.Prefix.view().find('!');
+    if (bang != std::string_view::npos)
+        line.Nick = line.Prefix.view().substr(0, bang);
+    line.Command = LowerCase(WordOf(line.Text, 1));
+    line.Target = LowerCase(WithoutColon(WordOf(line.Text, 2)));
+}
+
+void ReadIrcLine(TIrcLine& line) {
+    Read(line.Text, MaxRead, line.Complete);
+    if (DebugMode)
+        windows::SendToDesktop(windows::cmSessionText, &line.Text);
+    ParseIrcLine(line);
+}
+
+bool ContinueLine(TIrcLine& line) {
+    if (!line.Complete) {
+        base::String more;
+        Read(more, MaxRead - line.Text.size(), line.Complete);
+        line.Text += more;
+    }
+    return !line.Text.empty() || !line.Complete;
+}
+
+void SkipRestOfLine(TIrcLine& line) {
+    while (!line.Complete) {
+        base::String rest;
+        Read(rest, MaxRead, line.Complete);
+        // A read that delivers nothing and no line end means the connection has nothing more.
+        if (rest.empty() && !line.Complete)
+            break;
+    }
+}
+
+void ShowText(std::string_view name, std::string_view prefix, std::string_view text) {
+    base::String localPrefix(prefix);
+    base::String localText(text);
+    windows::TRouteInfo route;
+    route.Target = name;
+    route.Prefix = &localPrefix;
+    route.Text = &localText;
+    for (;;) {
+        const std::size_t before = localText.size();
+        if (!Offer(route))
+            return;
+        BlankOut(localPrefix);
+        // A window that takes the offer but shows nothing would otherwise hold the loop forever.
+        if (localText.empty() || localText.size() == before)
+            return;
+    }
+}
+
+void ShowLine(std::string_view prefix, TIrcLine& line) {
+    base::String localPrefix(prefix);
+    windows::TRouteInfo route;
+    route.Target = line.Target;
+    route.Prefix = &localPrefix;
+    route.Text = &line.Text;
+    do {
+        const std::size_t before = line.Text.size();
+        if (!Offer(route))
+            break;
+        BlankOut(localPrefix);
+        if (!line.Text.empty() && line.Text.size() == before)
+            break;
+    } while (ContinueLine(line));
+    SkipRestOfLine(line);
+}
+
+} // namespace irc

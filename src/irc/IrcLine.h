@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/ShortString.h"
+
+#include <string_view>
+
+namespace irc {
+
+// One received line and its parsed parts.
+struct TIrcLine {
+    // As read; after parsing, the line from its command on. ShowLine consumes it piece by piece.
+    base::String Text;
+    // The first word without its colon when the line begins with ":"; otherwise empty.
+    base::String Prefix;
+    // Prefix up to its first "!"; empty for a server prefix or no prefix.
+    base::ShortString<20> Nick;
+    // Word 1 of Text, lowercased.
+    base::ShortString<20> Command;
+    // Word 2 of Text, lowercased, one leading ":" dropped.
+    base::ShortString<20> Target;
+    // True once the read has delivered the end of the line.
+    bool Complete = false;
+};
+
+// Every read of the server connection waits at most this long.
+inline constexpr int ReadTimeoutSeconds = 120;
+
+// Splits a line already in Text into its parts (the parse half of ReadIrcLine).
+void ParseIrcLine(TIrcLine& line);
+// Reads one line from the server connection and parses it.
+void ReadIrcLine(TIrcLine& line);
+// Reads on while the line is incomplete; true while text remains or the line end is unread.
+bool ContinueLine(TIrcLine& line);
+// Reads and drops what is left of an incomplete line, so it cannot pass for the next line.
+void SkipRestOfLine(TIrcLine& line);
+
+// Shows text in the window named `name` (the "IRC session" window when none has it),
+// word-wrapped, with `prefix` before the first display line and blanks before the others.
+void ShowText(std::string_view name, std::string_view prefix, std::string_view text);
+// Shows the rest of a received line, read on to its end, in the window named by its Target.
+void ShowLine(std::string_view prefix, TIrcLine& line);
+
+} // namespace irc

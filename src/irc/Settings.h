@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/ShortString.h"
+#include "net/IpAddress.h"
+#include "net/TcpDriver.h"
+
+#include <cstdint>
+
+namespace irc {
+
+// The program-wide settings and the one server connection. Start-up gives them their values;
+// they live for the whole run.
+inline constexpr std::uint16_t DefaultServerPort = 6667;
+
+extern base::String UserName;
+extern base::String FullName;
+// Changed only by the Nick command and the setup dialog, never by the server's replies.
+extern base::String NickName;
+// Host name or dotted address, optionally followed by ":" and a port.
+extern base::String IrcHost;
+// While true every received line is also shown raw in the "IRC session" window.
+extern bool DebugMode;
+extern net::IpAddress ServerAddr;
+extern std::uint16_t ServerPort;
+extern net::TSocketRec IrcSocket;
+
+// Puts every setting back to its start-of-run value (tests).
+void ResetSettings();
+
+} // namespace irc

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "net/DriverRecords.h"
+#include "net/TcpDriver.h"
+#include "platform/VectorTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace support {
+
+// A TCP driver for tests: it sits in a vector of the table with the driver signature, answers
+// identify, open, close, status, read and write, delivers a script of server lines through
+// line-mode reads, and records every line the client writes. Creating it also runs
+// FindTcpDriver, so the wrappers of net/ reach it at once.
+class FakeTcpDriver final : public platform::InterruptHandler {
+public:
+    struct Write {
+        std::string text;
+        std::uint8_t options = 0; // AL of the call
+    };
+
+    explicit FakeTcpDriver(std::uint8_t vector = 0x60) : vector_(vector) {
+        net::ResetTcpDriverState();
+        platform::Vectors().Set(vector_, this);
+        net::FindTcpDriver();
+    }
+    ~FakeTcpDriver() override {
+        platform::Vectors().Set(vector_, nullptr);
+        net::ResetTcpDriverState();
+    }
+    FakeTcpDriver(const FakeTcpDriver&) = delete;
+    FakeTcpDriver& operator=(const FakeTcpDriver&) = delete;
+
+    // Queues one server line (its bytes, without the line end).
+    void AddLine(std::string_view line) { lines_.emplace_back(line); }
+    // The server closes the connection; queued lines can still be read.
+    void CloseByPeer() { established_ = false; }
+    bool HasUnreadLines() const { return !lines_.empty(); }
+
+    // Lines written by the client since the last call.
+    std::vector<std::string> TakeWritten() {
+        std::vector<std::string> r;
+        for (const Write& w : writes_)
+            r.push_back(w.text);
+        writes_.clear();
+        return r;
+    }
+    const std::vector<Write>& Writes() const { return writes_; }
+    int StatusCalls() const { return statusCalls_; }
+    int ReadCalls() const { return readCalls_; }
+    std::uint16_t LastReadTicks() const { return lastReadTicks_; }
+
+    std::span<const std::uint8_t> EntryBytes() const override { return entry_; }
+
+    void Interrupt(platform::Registers& regs) override {
+        switch (regs.AH()) {
+        case net::fnIdentify:
+            regs.SetAL(0);
+            regs.EsDi = &info_;
+            return;
+        case net::fnTcpOpen:
+            regs.BX = Handle;
+            regs.AX = 40000;
+            regs.SetDL(0);
+            established_ = true;
+            return;
+        case net::fnTcpClose:
+            established_ = false;
+            regs.SetDL(0);
+            return;
+        case net::fnTcpStatus:
+            ++statusCalls_;
+            regs.SetDL(0);
+            regs.SetDH(established_ ? net::StateEstablished : 7);
+            regs.AX = static_cast<std::uint16_t>(std::min<std::size_t>(WaitingBytes(), 0xFFFF));
+            regs.CX = 0;
+            regs.EsDi = &conn_;
+            return;
+        case net::fnTcpRead:
+            return Read(regs);
+        case net::fnTcpWrite:
+            writes_.push_back(
+                {std::string(static_cast<const char*>(regs.EsDi), regs.CX), regs.AL()});
+            return;
+        default:
+            regs.SetDL(1);
+        }
+    }
+
+    static constexpr std::uint16_t Handle = 3;
+
+private:
+    std::size_t WaitingBytes() const {
+        std::size_t n = 0;
+        for (const std::string& l : lines_)
+            n += l.size() + 2;
+        return n;
+    }
+
+    // Line mode: at most CX bytes of the current line, the line-complete bit once its end is
+    // delivered. With nothing queued the read times out empty at once.
+    void Read(platform::Registers& regs) {
+        ++readCalls_;
+        lastReadTicks_ = regs.DX;
+        if (lines_.empty()) {
+            regs.SetAL(0);
+            regs.SetDH(0);
+            regs.SetDL(1);
+            return;
+        }
+        std::string& line = lines_.front();
+        const std::size_t n = std::min<std::size_t>(regs.CX, line.size());
+        std::copy_n(line.begin(), n, static_cast<char*>(regs.EsDi));
+        line.erase(0, n);
+        const bool complete = line.empty();
+        if (complete)
+            lines_.pop_front();
+        regs.SetAL(static_cast<std::uint8_t>(n));
+        regs.SetDH(complete ? net::LineCompleteBit : 0);
+        regs.SetDL(0);
+    }
+
+    static constexpr std::array<std::uint8_t, 12> entry_ = {0xEB, 0x09, 0x90, 'T', 'C', 'P',
+                                                            '_',  'D',  'R',  'V', 'R', 0};
+    std::uint8_t vector_;
+    net::TDriverInfo info_;
+    net::TDriverConnInfo conn_;
+    std::deque<std::string> lines_;
+    std::vector<Write> writes_;
+    bool established_ = true;
+    int statusCalls_ = 0;
+    int readCalls_ = 0;
+    std::uint16_t lastReadTicks_ = 0;
+};
+
+} // namespace support
