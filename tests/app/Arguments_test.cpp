@@ -15,13 +15,13 @@ struct ArgCase {
 
 TEST(NthArgumentTest, DashOptionsAreSkipped) {
     const ArgCase cases[] = {
-        {{"-x", "annie", "irc.example.net:7000"}, "annie", "irc.example.net:7000"},
-        {{"annie"}, "annie", ""},
+        {{"-x", "annie", "irc.example.net:7000"}, "annie", "irc.example.net:7000", ""},
+        {{"annie"}, "annie", "", ""},
         {{"annie", "host", "third"}, "annie", "host", "third"},
-        {{"-a", "-b"}, "", ""},
-        {{"annie", "-v", "host"}, "annie", "host"},
-        {{}, "", ""},
-        {{"", "host"}, "", "host"},
+        {{"-a", "-b"}, "", "", ""},
+        {{"annie", "-v", "host"}, "annie", "host", ""},
+        {{}, "", "", ""},
+        {{"", "host"}, "", "host", ""},
     };
     for (const ArgCase& c : cases) {
         platform::SetArguments(c.args);
