@@ -8,11 +8,16 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <netinet/in.h>
 #include <string>
-#include <sys/resource.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
@@ -96,11 +101,26 @@ TEST_F(SocketDriverTest, InstallsIntoTheLowestFreeVectorAndLeavesOnDestruction) 
     EXPECT_EQ(platform::Vectors().Get(v), nullptr);
 }
 
-// Runs in a child process: with no descriptors left, no socket can be made.
-int InstallWithoutDescriptors() {
+// Makes every later socket(AF_INET, ...) of this process fail as on a host without IPv4.
+bool ForbidIpv4Sockets() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Runs in a child process, where IPv4 sockets cannot be made.
+int InstallWithoutIpv4() {
     platform::Vectors().Clear();
-    const rlimit none{0, 0};
-    ::setrlimit(RLIMIT_NOFILE, &none);
+    if (!ForbidIpv4Sockets())
+        return 2;
     SocketDriver driver("/nonexistent");
     const bool installed = driver.Install();
     bool anyVector = false;
@@ -111,7 +131,7 @@ int InstallWithoutDescriptors() {
 
 TEST(SocketDriverInstall, RefusesWhenTheHostCannotMakeSockets) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(InstallWithoutDescriptors()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(InstallWithoutIpv4()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SocketDriverTest, OpenReportsPortsAndTheDescriptorForPoll) {
