@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tv/Screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tv {
+
+inline constexpr int maxViewWidth = 512;
+
+// One line of cells that a view composes before writing it with WriteLine or WriteBuf. Text
+// arrives as UTF-8 bytes; see TextWidth.h for how it is turned into cells.
+class TDrawBuffer {
+public:
+    TDrawBuffer();
+
+    // Puts `count` copies of `c` from column `indent`; an attribute of 0 keeps each cell's own.
+    void MoveChar(int indent, char32_t c, TColorAttr attr, int count);
+    // Puts UTF-8 text from column `indent`, at most `maxWidth` cells; returns the cells used.
+    // A wide character that would not fit whole is left out.
+    int MoveStr(int indent, std::string_view text, TColorAttr attr, int maxWidth = maxViewWidth);
+    // As MoveStr, but "~" switches between the low byte of `attrs` (normal) and the high byte
+    // (highlighted hot letters); the "~" themselves are not drawn.
+    int MoveCStr(int indent, std::string_view text, std::uint16_t attrs);
+    // Copies `count` cells.
+    void MoveBuf(int indent, const TScreenCell* source, int count);
+    void PutAttribute(int indent, TColorAttr attr);
+    void PutChar(int indent, char32_t c);
+
+    const TScreenCell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
+    TScreenCell& operator[](int i) { return cells_[static_cast<std::size_t>(i)]; }
+    const TScreenCell* Data() const { return cells_.data(); }
+
+private:
+    std::array<TScreenCell, maxViewWidth> cells_;
+};
+
+} // namespace tv
