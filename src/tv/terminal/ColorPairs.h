@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tv/Screen.h"
+
+#include <array>
+#include <functional>
+
+namespace tv {
+
+// Maps PC colour attributes onto the terminal's colour pairs, creating each pair the first time
+// it is needed. Terminals with fewer than 16 colours show a bright foreground as bold and a
+// bright background as its dark colour.
+class ColorPairs {
+public:
+    // Creates pair `pair` with terminal colours `fg` and `bg`; false when the terminal refuses.
+    using InitPair = std::function<bool(int pair, short fg, short bg)>;
+
+    struct Style {
+        int pair = 0;
+        bool bold = false;
+        bool reverse = false;
+    };
+
+    // `colors` and `pairs` are what the terminal offers. Pair 0 is taken to be grey on black
+    // (the backend sets the default colours so).
+    ColorPairs(int colors, int pairs, InitPair init);
+
+    Style StyleOf(TColorAttr attr);
+
+    // The terminal colour of a PC colour number 0-15 (the PC counts blue first, curses red).
+    short TerminalColor(int pcColor) const;
+
+private:
+    int PairFor(short fg, short bg);
+
+    int colors_;
+    int pairs_;
+    InitPair init_;
+    int nextPair_ = 1;
+    std::array<int, 16 * 16> pairOf_{}; // by terminal fg * 16 + bg; 0 = not made yet
+};
+
+} // namespace tv

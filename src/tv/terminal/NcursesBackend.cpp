@@ -1,0 +1,397 @@
+#include "tv/terminal/NcursesBackend.h"
+
+#include "tv/terminal/ByteSource.h"
+#include "tv/terminal/CellGlyph.h"
+#include "tv/terminal/ColorPairs.h"
+#include "tv/terminal/KeyDecoder.h"
+#include "tv/terminal/ResizeSignal.h"
+#include "tv/terminal/TerminalModes.h"
+#include "tv/terminal/TerminalRestore.h"
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <ncursesw/curses.h>
+
+namespace tv {
+
+namespace {
+
+constexpr int windowSizeWaitMs = 500;
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Box drawing and every text cell go out as UTF-8; without a UTF-8 locale ncursesw would turn
+// them into '?'.
+void UseUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+std::string Capability(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+        return {};
+    }
+    return value;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// What raw mode must guarantee beyond ncurses' raw(): no flow control (Ctrl-S, Ctrl-Q are keys),
+// CR arrives as CR and all eight bits arrive.
+void MakeRaw(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) {
+        return;
+    }
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+FILE* OpenDuplicate(int fd, const char* mode) {
+    const int copy = ::dup(fd);
+    if (copy < 0) {
+        return nullptr;
+    }
+    FILE* f = ::fdopen(copy, mode);
+    if (f == nullptr) {
+        ::close(copy);
+    }
+    return f;
+}
+
+} // namespace
+
+struct NcursesBackend::Impl {
+    Options options;
+    termios saved{};
+    FILE* out = nullptr;
+    FILE* in = nullptr;
+    SCREEN* screen = nullptr;
+    std::unique_ptr<ColorPairs> colors;
+    std::unique_ptr<ResizeSignal> resize;
+    FdByteSource source;
+    KeyDecoder decoder;
+    TScreenBuffer shown;
+    bool shownValid = false;
+    int cursorState = -1;
+    TPoint cursorAt{-1, -1};
+    bool resizePending = false;
+    bool suspended = false;
+
+    explicit Impl(Options o) : options(o), source(o.inFd), decoder(o.escapeDelayMs) {}
+
+    void Start();
+    void Stop();
+    void SetUpScreen();
+    void DrawCell(int x, int y, const TScreenCell& cell, int room);
+    void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
+    void PlaceCursor(TPoint cursor, bool visible, bool& changed);
+    TPoint TerminalSize() const;
+};
+
+void NcursesBackend::Impl::Start() {
+    UseUtf8Locale();
+    if (!::isatty(options.inFd) || tcgetattr(options.inFd, &saved) != 0) {
+        throw std::runtime_error("the input is not a terminal");
+    }
+    out = OpenDuplicate(options.outFd, "w");
+    in = OpenDuplicate(options.inFd, "r");
+    screen = out && in ? newterm(nullptr, out, in) : nullptr;
+    if (screen == nullptr) {
+        Stop();
+        throw std::runtime_error("cannot start the terminal screen (is TERM set?)");
+    }
+    set_term(screen);
+    SetUpScreen();
+    const std::string reset = std::string(terminalModesOff) + Capability("sgr0") +
+                              Capability("cnorm") + Capability("rmcup") + "\r\n";
+    TerminalRestore::Arm(options.outFd, options.inFd, saved, reset);
+    // After newterm, which installs a SIGWINCH handler of its own that ours replaces.
+    resize = std::make_unique<ResizeSignal>();
+    refresh();
+    WriteAll(options.outFd, terminalModesOn);
+}
+
+void NcursesBackend::Impl::SetUpScreen() {
+    raw();
+    noecho();
+    nonl();
+    meta(stdscr, TRUE);
+    keypad(stdscr, FALSE); // keys are decoded by KeyDecoder from the raw bytes
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    MakeRaw(options.inFd);
+    def_prog_mode();
+    int colorCount = 0, pairCount = 0;
+    if (has_colors() && start_color() == OK) {
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        colorCount = COLORS;
+        pairCount = std::min(COLOR_PAIRS, 32767);
+    }
+    colors = std::make_unique<ColorPairs>(colorCount, pairCount, [](int pair, short fg, short bg) {
+        return init_pair(static_cast<short>(pair), fg, bg) == OK;
+    });
+}
+
+void NcursesBackend::Impl::Stop() {
+    if (screen != nullptr) {
+        TerminalRestore::Disarm();
+        resize.reset();
+        if (!suspended) {
+            WriteAll(options.outFd, terminalModesOff);
+            endwin();
+        }
+        delscreen(screen);
+        screen = nullptr;
+        tcsetattr(options.inFd, TCSADRAIN, &saved);
+    }
+    if (out != nullptr) {
+        std::fclose(out);
+        out = nullptr;
+    }
+    if (in != nullptr) {
+        std::fclose(in);
+        in = nullptr;
+    }
+}
+
+TPoint NcursesBackend::Impl::TerminalSize() const {
+    winsize ws{};
+    if (::ioctl(options.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        return {ws.ws_col, ws.ws_row};
+    }
+    return {COLS, LINES};
+}
+
+void NcursesBackend::Impl::DrawCell(int x, int y, const TScreenCell& cell, int room) {
+    TScreenCell c = cell;
+    if (c.width == 0) {
+        c.ch = U' ', c.mark = 0, c.width = 1; // a continuation without its wide character
+    }
+    const CellGlyph glyph = GlyphOf(c, room);
+    const ColorPairs::Style style = colors->StyleOf(c.attr);
+    attr_t attrs = A_NORMAL;
+    if (style.bold) {
+        attrs |= A_BOLD;
+    }
+    if (style.reverse) {
+        attrs |= A_REVERSE;
+    }
+    cchar_t cc{};
+    setcchar(&cc, glyph.text, attrs, static_cast<short>(style.pair), nullptr);
+    mvadd_wch(y, x, &cc);
+    if (c.width == 2 && glyph.width == 1 && room >= 2) {
+        // The wide character was replaced by a narrow one: blank the column it would have used.
+        const wchar_t blank[2] = {L' ', 0};
+        setcchar(&cc, blank, attrs, static_cast<short>(style.pair), nullptr);
+        mvadd_wch(y, x + 1, &cc);
+    }
+}
+
+void NcursesBackend::Impl::DrawRow(const TScreenBuffer& screen, int y, int width, bool full) {
+    const int bufferWidth = screen.size().x;
+    int x = 0;
+    while (x < width) {
+        const TScreenCell& cell = screen.at(x, y);
+        const bool wide = cell.width == 2 && x + 1 < bufferWidth;
+        const bool changed =
+            full || cell != shown.at(x, y) || (wide && screen.at(x + 1, y) != shown.at(x + 1, y));
+        if (changed) {
+            DrawCell(x, y, cell, width - x);
+        }
+        x += wide ? 2 : 1;
+    }
+}
+
+void NcursesBackend::Impl::PlaceCursor(TPoint cursor, bool visible, bool& changed) {
+    const bool inside = cursor.x >= 0 && cursor.y >= 0 && cursor.x < COLS && cursor.y < LINES;
+    const int state = visible && inside ? 1 : 0;
+    if (state != cursorState) {
+        curs_set(state);
+        cursorState = state;
+        changed = true;
+    }
+    if (state == 1 && (changed || !(cursor == cursorAt))) {
+        move(cursor.y, cursor.x);
+        cursorAt = cursor;
+        changed = true;
+    }
+}
+
+NcursesBackend::NcursesBackend() : NcursesBackend(Options{}) {}
+
+NcursesBackend::NcursesBackend(Options options) : impl_(std::make_unique<Impl>(options)) {
+    impl_->Start();
+}
+
+NcursesBackend::~NcursesBackend() {
+    impl_->Stop();
+}
+
+TPoint NcursesBackend::ScreenSize() const {
+    return {COLS, LINES};
+}
+
+void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
+    Impl& m = *impl_;
+    if (m.suspended) {
+        return;
+    }
+    const bool full = !m.shownValid || !(m.shown.size() == screen.size());
+    if (full) {
+        m.shown = TScreenBuffer(screen.size());
+    }
+    const int width = std::min(COLS, screen.size().x);
+    const int height = std::min(LINES, screen.size().y);
+    bool changed = full;
+    for (int y = 0; y < height; ++y) {
+        const TScreenCell* now = screen.row(y);
+        if (full || !std::equal(now, now + screen.size().x, m.shown.row(y))) {
+            m.DrawRow(screen, y, width, full);
+            changed = true;
+        }
+    }
+    m.shown = screen;
+    m.shownValid = true;
+    if (changed) {
+        m.cursorAt = {-1, -1}; // drawing moved the cursor
+    }
+    m.PlaceCursor(cursor, cursorVisible, changed);
+    if (changed) {
+        refresh();
+    }
+}
+
+bool NcursesBackend::SetLineCount(int lines) {
+    Impl& m = *impl_;
+    if (lines == LINES) {
+        return true;
+    }
+    const char* term = std::getenv("TERM");
+    const bool multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+    if (m.suspended || lines < 1 || !TerminalMayResize(term ? term : "", multiplexer)) {
+        return false;
+    }
+    char request[32];
+    std::snprintf(request, sizeof request, windowSizeRequestFormat.data(), lines, COLS);
+    WriteAll(m.options.outFd, request);
+    // The terminal answers, if at all, by changing the window and sending SIGWINCH.
+    pollfd p{m.resize->ReadFd(), POLLIN, 0};
+    const std::int64_t deadline = NowMs() + windowSizeWaitMs;
+    while (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()))) < 0 &&
+           errno == EINTR) {
+    }
+    if (m.TerminalSize().y != lines) {
+        return false;
+    }
+    m.resizePending = true;
+    return true;
+}
+
+void NcursesBackend::Bell() {
+    WriteAll(impl_->options.outFd, "\a");
+}
+
+int NcursesBackend::InputFd() const {
+    return impl_->options.inFd;
+}
+
+bool NcursesBackend::PollEvent(TEvent& ev) {
+    Impl& m = *impl_;
+    if (m.suspended) {
+        return false;
+    }
+    const std::int64_t now = NowMs();
+    m.decoder.ReadFrom(m.source, now);
+    if (m.source.Closed()) {
+        // The terminal hung up without a SIGHUP reaching us; end as the hang-up would, instead
+        // of spinning on a descriptor that is always readable.
+        std::raise(SIGHUP);
+    }
+    return m.decoder.Next(ev, now);
+}
+
+int NcursesBackend::PendingInputTimeoutMs() const {
+    return impl_->decoder.TimeoutMs(NowMs());
+}
+
+bool NcursesBackend::TakeResize() {
+    Impl& m = *impl_;
+    const bool signalled = m.resize->Drain();
+    if ((!signalled && !m.resizePending) || m.suspended) {
+        return false;
+    }
+    m.resizePending = false;
+    const TPoint size = m.TerminalSize();
+    if (size == TPoint{COLS, LINES}) {
+        return false;
+    }
+    resize_term(size.y, size.x);
+    m.shownValid = false;
+    return true;
+}
+
+int NcursesBackend::WakeFd() const {
+    return impl_->resize->ReadFd();
+}
+
+void NcursesBackend::Suspend() {
+    Impl& m = *impl_;
+    if (m.suspended) {
+        return;
+    }
+    WriteAll(m.options.outFd, terminalModesOff);
+    endwin();
+    m.suspended = true;
+}
+
+void NcursesBackend::Resume() {
+    Impl& m = *impl_;
+    if (!m.suspended) {
+        return;
+    }
+    m.suspended = false;
+    reset_prog_mode();
+    MakeRaw(m.options.inFd);
+    clearok(curscr, TRUE);
+    refresh();
+    WriteAll(m.options.outFd, terminalModesOn);
+    m.shownValid = false;
+    m.cursorState = -1;
+    m.resizePending = true; // the shell may have seen the window change size
+}
+
+} // namespace tv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tv/Backend.h"
+
+#include <memory>
+
+namespace tv {
+
+// The real terminal: ncurses (wide-character build) for output, our own KeyDecoder for input
+// read straight from the tty, SIGWINCH through a self-pipe. Constructing it takes the terminal
+// (raw mode, alternate screen, mouse and paste modes); destroying it gives the terminal back,
+// and so do exit(), uncaught exceptions and fatal signals (see TerminalRestore). Only one may
+// exist at a time.
+class NcursesBackend : public TBackend {
+public:
+    struct Options {
+        int inFd = 0;  // the terminal to read keys from
+        int outFd = 1; // the terminal to draw on
+        int escapeDelayMs = 25;
+    };
+
+    // Throws std::runtime_error when `inFd` is not a terminal or ncurses cannot start.
+    NcursesBackend();
+    explicit NcursesBackend(Options options);
+    ~NcursesBackend() override;
+    NcursesBackend(const NcursesBackend&) = delete;
+    NcursesBackend& operator=(const NcursesBackend&) = delete;
+
+    TPoint ScreenSize() const override;
+    void Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) override;
+    bool SetLineCount(int lines) override;
+    void Bell() override;
+
+    int InputFd() const override;
+    bool PollEvent(TEvent& ev) override;
+    int PendingInputTimeoutMs() const override;
+    bool TakeResize() override;
+    int WakeFd() const override;
+
+    void Suspend() override;
+    void Resume() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tv

@@ -1,0 +1,225 @@
+#include "tv/terminal/NcursesBackend.h"
+
+#include "tv/terminal/TerminalModes.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tv {
+namespace {
+
+// A pseudo-terminal: the backend runs on the slave side, the test plays the terminal on the
+// master side, reading what was drawn and typing keys.
+class Pty {
+public:
+    Pty(int cols, int rows) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master_, 0);
+        grantpt(master_);
+        unlockpt(master_);
+        slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+        EXPECT_GE(slave_, 0);
+        Resize(cols, rows);
+    }
+    ~Pty() {
+        ::close(slave_);
+        ::close(master_);
+    }
+    int Slave() const { return slave_; }
+    void Resize(int cols, int rows) const {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    void Type(std::string_view bytes) const {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // Everything the program has written so far.
+    std::string Drain(int waitMs = 50) const {
+        std::string all;
+        pollfd p{master_, POLLIN, 0};
+        char buf[4096];
+        while (poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) {
+                break;
+            }
+            all.append(buf, static_cast<std::size_t>(n));
+        }
+        return all;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+class NcursesBackendTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { setenv("TERM", GetParam(), 1); }
+};
+
+bool Cooked(int fd) {
+    termios t{};
+    tcgetattr(fd, &t);
+    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
+}
+
+TEST_P(NcursesBackendTest, DrawsBoxCharactersAsUtf8AndOnlyWhatChanged) {
+    Pty pty(20, 5);
+    NcursesBackend backend({pty.Slave(), pty.Slave(), 25});
+    const std::string start = pty.Drain();
+    EXPECT_NE(start.find(terminalModesOn), std::string::npos);
+    ASSERT_EQ(backend.ScreenSize(), (TPoint{20, 5}));
+
+    TScreenBuffer screen({20, 5});
+    const std::u32string frame = U"┌──┐╔═╗░▒▓■↑";
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        screen.at(static_cast<int>(i), 1) = {frame[i], 0, 0x1F, 1};
+    }
+    screen.at(0, 2) = {U'\x1b', 0, 0x07, 1}; // a control character must not go out raw
+    backend.Flush(screen, {0, 0}, false);
+    const std::string drawn = pty.Drain();
+    EXPECT_NE(drawn.find("┌──┐╔═╗░▒▓■↑"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("\x1b(0"), std::string::npos); // no alternate character set
+    EXPECT_EQ(drawn.find('\x0e'), std::string::npos);
+    EXPECT_NE(drawn.find("␛"), std::string::npos);
+    EXPECT_EQ(drawn.find("\x1b\x1b"), std::string::npos);
+
+    // Nothing changed: nothing is written.
+    backend.Flush(screen, {0, 0}, false);
+    EXPECT_EQ(pty.Drain(), "");
+
+    screen.at(10, 3).ch = U'X';
+    backend.Flush(screen, {0, 0}, false);
+    const std::string update = pty.Drain();
+    EXPECT_NE(update.find('X'), std::string::npos);
+    EXPECT_EQ(update.find("┌"), std::string::npos);
+}
+
+TEST_P(NcursesBackendTest, DecodesKeysTypedOnTheTerminal) {
+    Pty pty(80, 25);
+    NcursesBackend backend({pty.Slave(), pty.Slave(), 25});
+    pty.Drain();
+    // Ctrl-C and Ctrl-Z must arrive as keys, not as signals; Ctrl-S not as flow control.
+    pty.Type("\x1b[1;3R\x1b[15;5~\x03\x1a\x13\r");
+    std::vector<TKeyCode> codes;
+    TEvent ev;
+    for (int tries = 0; tries < 50 && codes.size() < 6; ++tries) {
+        pollfd p{backend.InputFd(), POLLIN, 20};
+        poll(&p, 1, 20);
+        while (backend.PollEvent(ev)) {
+            codes.push_back(ev.keyDown.keyCode);
+        }
+    }
+    EXPECT_EQ(codes,
+              (std::vector<TKeyCode>{kbAltF3, kbCtrlF5, kbCtrlC, kbCtrlZ, kbCtrlS, kbEnter}));
+}
+
+TEST_P(NcursesBackendTest, TakesTheNewSizeAfterSigwinch) {
+    Pty pty(80, 25);
+    NcursesBackend backend({pty.Slave(), pty.Slave(), 25});
+    EXPECT_FALSE(backend.TakeResize());
+    pty.Resize(100, 30);
+    std::raise(SIGWINCH); // the kernel signals only a terminal's own session
+    pollfd p{backend.WakeFd(), POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 1000), 1);
+    EXPECT_TRUE(backend.TakeResize());
+    EXPECT_EQ(backend.ScreenSize(), (TPoint{100, 30}));
+    EXPECT_FALSE(backend.TakeResize());
+}
+
+TEST_P(NcursesBackendTest, SuspendHandsTheTerminalBackAndResumeTakesIt) {
+    Pty pty(40, 10);
+    {
+        NcursesBackend backend({pty.Slave(), pty.Slave(), 25});
+        TScreenBuffer screen({40, 10});
+        screen.at(5, 5).ch = U'Q';
+        backend.Flush(screen, {0, 0}, false);
+        pty.Drain();
+        EXPECT_FALSE(Cooked(pty.Slave()));
+
+        backend.Suspend();
+        EXPECT_TRUE(Cooked(pty.Slave()));
+        EXPECT_NE(pty.Drain().find(terminalModesOff), std::string::npos);
+
+        backend.Resume();
+        EXPECT_FALSE(Cooked(pty.Slave()));
+        backend.Flush(screen, {0, 0}, false);
+        const std::string repaint = pty.Drain();
+        EXPECT_NE(repaint.find(terminalModesOn), std::string::npos);
+        EXPECT_NE(repaint.find('Q'), std::string::npos); // all of it drawn again
+    }
+    EXPECT_TRUE(Cooked(pty.Slave()));
+    EXPECT_NE(pty.Drain().find(terminalModesOff), std::string::npos);
+}
+
+TEST_P(NcursesBackendTest, FatalSignalRestoresTheTerminal) {
+    for (const int sig : {SIGSEGV, SIGABRT, SIGTERM}) {
+        Pty pty(80, 25);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            NcursesBackend backend({pty.Slave(), pty.Slave(), 25});
+            std::raise(sig);
+            _exit(0);
+        }
+        const std::string output = pty.Drain(500);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << sig;
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_TRUE(Cooked(pty.Slave())) << sig;
+        const std::size_t on = output.find(terminalModesOn);
+        ASSERT_NE(on, std::string::npos);
+        EXPECT_NE(output.find(terminalModesOff, on), std::string::npos) << sig;
+    }
+}
+
+TEST_P(NcursesBackendTest, ExitWithoutDestructorRestoresTheTerminal) {
+    Pty pty(80, 25);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static NcursesBackend* leaked = new NcursesBackend({pty.Slave(), pty.Slave(), 25});
+        (void)leaked;
+        std::exit(3);
+    }
+    const std::string output = pty.Drain(500);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(Cooked(pty.Slave()));
+    EXPECT_NE(output.find(terminalModesOff), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, NcursesBackendTest,
+                         ::testing::Values("xterm-256color", "screen-256color", "linux"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST(TerminalMayResize, OnlyWhereTheWindowCanChange) {
+    EXPECT_TRUE(TerminalMayResize("xterm-256color", false));
+    EXPECT_TRUE(TerminalMayResize("xterm", false));
+    EXPECT_FALSE(TerminalMayResize("xterm-256color", true));
+    EXPECT_FALSE(TerminalMayResize("linux", false));
+    EXPECT_FALSE(TerminalMayResize("tmux-256color", false));
+    EXPECT_FALSE(TerminalMayResize("screen", false));
+    EXPECT_FALSE(TerminalMayResize("", false));
+}
+
+} // namespace
+} // namespace tv
