@@ -1,0 +1,123 @@
+#include "app/IrcApp.h"
+
+#include "app/ClockGadget.h"
+#include "app/Commands.h"
+#include "app/HeapGadget.h"
+#include "irc/Dispatch.h"
+#include "irc/Settings.h"
+#include "net/SocketDriver.h"
+#include "net/TcpDriver.h"
+#include "platform/CommandShell.h"
+#include "platform/Console.h"
+#include "tv/Desktop.h"
+#include "tv/MsgBox.h"
+#include "windows/Route.h"
+#include "windows/SessionWindow.h"
+
+#include <algorithm>
+
+namespace app {
+
+TAfterScreen::~TAfterScreen() {
+    for (const std::string& line : heldMessages_)
+        platform::console().WriteLine(line);
+    if (Connected)
+        net::TcpClose(irc::IrcSocket);
+}
+
+TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, const net::SocketDriver* driver)
+    : tv::TApplication(std::move(backend)), driver_(driver) {
+    InitViews();
+    Connected = false;
+    const tv::TRect r = GetExtent();
+    const int w = r.b.x, h = r.b.y;
+
+    // The gadgets follow the right edge as well, because a terminal's width can change.
+    Clock = new TClockGadget(tv::TRect(w - 9, 0, w, 1));
+    Clock->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX;
+    Insert(Clock);
+
+    Heap = new THeapGadget(tv::TRect(w - 10, h - 1, w - 1, h));
+    Heap->GrowMode = tv::gfGrowLoY | tv::gfGrowHiY | tv::gfGrowLoX | tv::gfGrowHiX;
+    Insert(Heap);
+}
+
+void TIrcApp::Idle() {
+    tv::TApplication::Idle();
+    Clock->Update();
+    Heap->Update();
+    UpdateTileCommands();
+    if (Connected) {
+        irc::ReceiveStep();
+        StopWatchingWhenGone();
+    }
+    tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
+}
+
+void TIrcApp::UpdateTileCommands() {
+    const bool tileable = deskTop->FirstThat([](tv::TView* v) {
+        return (v->Options & tv::ofTileable) != 0;
+    }) != nullptr;
+    // Only a change is passed on, so an idle pass does not announce a new command set.
+    if (tileable == (CommandEnabled(tv::cmTile) && CommandEnabled(tv::cmCascade)))
+        return;
+    if (tileable)
+        EnableCommands({tv::cmTile, tv::cmCascade});
+    else
+        DisableCommands({tv::cmTile, tv::cmCascade});
+}
+
+// A socket the peer has closed stays readable for ever; once the connection is gone the loop
+// stops waiting on it, so that it does not spin while the quit command is on its way.
+void TIrcApp::StopWatchingWhenGone() {
+    if (watchedFd_ < 0 || irc::ReceiveDataWaiting() || net::TcpAlive(irc::IrcSocket))
+        return;
+    UnwatchDescriptor(watchedFd_);
+    watchedFd_ = -1;
+}
+
+bool TIrcApp::HasPendingWork() {
+    return Connected && irc::ReceiveDataWaiting();
+}
+
+int TIrcApp::IdleTimeoutMs() {
+    const int clockMs = TClockGadget::MsToNextSecond();
+    const int namesMs = windows::NamesDeadlineTimeoutMs();
+    return namesMs < 0 ? clockMs : std::min(clockMs, namesMs);
+}
+
+void TIrcApp::OutOfMemory() {
+    tv::MessageBox("Not enough memory available to complete operation.",
+                   tv::mfError | tv::mfOKButton);
+}
+
+void TIrcApp::DosShell() {
+    Suspend();
+    platform::console().Write("Type EXIT to return...");
+    platform::RunCommandInterpreter();
+    Resume();
+    Redraw();
+}
+
+void TIrcApp::TileDesktop() {
+    deskTop->Tile(deskTop->GetExtent());
+}
+
+void TIrcApp::CascadeDesktop() {
+    deskTop->Cascade(deskTop->GetExtent());
+}
+
+void TIrcApp::SwitchVideoMode() {
+    SetScreenMode(screenMode ^ tv::smFont8x8);
+}
+
+void TIrcApp::OpenConnection() {
+    Connected = net::TcpOpen(irc::ServerAddr, 0, irc::ServerPort, 0, irc::IrcSocket);
+    if (Connected && driver_) {
+        watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
+        if (watchedFd_ >= 0)
+            WatchDescriptor(watchedFd_);
+    }
+}
+
+} // namespace app

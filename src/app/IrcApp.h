@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tv/Application.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace net {
+class SocketDriver;
+}
+
+namespace app {
+
+class TClockGadget;
+class THeapGadget;
+
+// What happens once the framework has handed the screen back: the console messages held
+// while the screen was taken are written out, then the server connection is closed. It is the
+// application's first base class so that its destructor runs after the framework's.
+class TAfterScreen {
+public:
+    TAfterScreen() = default;
+    ~TAfterScreen();
+    TAfterScreen(const TAfterScreen&) = delete;
+    TAfterScreen& operator=(const TAfterScreen&) = delete;
+
+    // True once the connection to the IRC server was opened at start-up; never changed later.
+    bool Connected = false;
+
+protected:
+    std::vector<std::string> heldMessages_;
+};
+
+// The application: menus, status line, the two gadgets, the idle routine that drives all
+// network reception, and the application-wide commands.
+class TIrcApp : public TAfterScreen, public tv::TApplication {
+public:
+    // Builds the framework's views and the gadgets. `driver`, when given, tells the event loop
+    // which socket to wait on.
+    explicit TIrcApp(std::unique_ptr<tv::TBackend> backend,
+                     const net::SocketDriver* driver = nullptr);
+
+    // The start-up sequence: banner, settings, setup dialog, connection and login.
+    void Startup();
+
+    void HandleEvent(tv::TEvent& event) override;
+    void Idle() override;
+    void InitMenuBar() override;
+    void InitStatusLine() override;
+    void OutOfMemory() override;
+    int IdleTimeoutMs() override;
+    bool HasPendingWork() override;
+
+    void DosShell();
+    void TileDesktop();
+    void CascadeDesktop();
+    void SwitchVideoMode();
+
+    TClockGadget* Clock = nullptr;
+    THeapGadget* Heap = nullptr;
+
+private:
+    void OpenConnection();
+    void OpenSessionWindowAtStart();
+    void UpdateTileCommands();
+    void StopWatchingWhenGone();
+
+    const net::SocketDriver* driver_;
+    int watchedFd_ = -1;
+};
+
+} // namespace app

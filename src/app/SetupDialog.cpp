@@ -1,0 +1,56 @@
+#include "app/SetupDialog.h"
+
+#include "app/Params.h"
+#include "irc/Settings.h"
+#include "tv/Button.h"
+#include "tv/Desktop.h"
+#include "tv/Dialog.h"
+#include "tv/InputLine.h"
+#include "tv/Label.h"
+#include "tv/Program.h"
+
+#include <memory>
+
+namespace app {
+
+tv::TInputLine* AddSetupField(tv::TDialog& dialog, int x, int y, int width, int maxLen,
+                              std::string_view label, const base::String& value) {
+    // The label's length counts its "~" markers, as the layout of the fields was made with them.
+    const int labelLength = static_cast<int>(label.size());
+    auto* input =
+        new tv::TInputLine(tv::TRect(x + labelLength, y, x + labelLength + width, y + 1), maxLen);
+    input->SetText(value.view());
+    dialog.Insert(input);
+    dialog.Insert(new tv::TLabel(tv::TRect(x, y, x + labelLength, y + 1), label, input));
+    return input;
+}
+
+void SetupDialog() {
+    tv::TRect bounds = tv::TProgram::deskTop->GetExtent();
+    bounds.grow(-5, -5);
+    auto dialog = std::make_unique<tv::TDialog>(bounds, "IRC setup");
+
+    tv::TInputLine* host = AddSetupField(*dialog, 1, 1, 40, 255, "~I~RC Host ", irc::IrcHost);
+    tv::TInputLine* user = AddSetupField(*dialog, 1, 2, 40, 255, "~N~ame     ", irc::UserName);
+    tv::TInputLine* full = AddSetupField(*dialog, 1, 3, 40, 255, "~F~ull name", irc::FullName);
+    tv::TInputLine* nick = AddSetupField(*dialog, 1, 4, 40, 255, "Nic~k~ name", irc::NickName);
+
+    tv::TRect r = dialog->GetExtent();
+    r.grow(-2, -2);
+    r.a.y = r.b.y - 2;
+    r.b.x = r.a.x + 10;
+    dialog->Insert(new tv::TButton(r, "~O~k", tv::cmOK, tv::bfDefault));
+    r.move(10, 0);
+    dialog->Insert(new tv::TButton(r, "Cancel", tv::cmCancel, tv::bfNormal));
+    host->Select();
+
+    if (tv::TProgram::deskTop->ExecView(dialog.get()) != tv::cmOK)
+        return;
+    irc::UserName = user->Data;
+    irc::FullName = full->Data;
+    irc::NickName = nick->Data;
+    irc::IrcHost = host->Data;
+    SaveParams();
+}
+
+} // namespace app

@@ -1,0 +1,64 @@
+#include "app/IrcApp.h"
+
+#include "app/Arguments.h"
+#include "app/HeldConsole.h"
+#include "app/ParamLocation.h"
+#include "app/Params.h"
+#include "app/SetupDialog.h"
+#include "irc/IrcLine.h"
+#include "irc/Outgoing.h"
+#include "irc/Settings.h"
+#include "net/Resolver.h"
+#include "tv/Desktop.h"
+#include "tv/MsgBox.h"
+#include "windows/SessionWindow.h"
+
+namespace app {
+namespace {
+
+// 0x03 centres a line of static text; CR breaks the line.
+constexpr std::string_view BannerText = "\x03"
+                                        "Zendrel IRC 1.00 Rev A for Zendrel TCP\r\r\x03"
+                                        "A text-mode IRC client for Linux terminals";
+
+} // namespace
+
+void TIrcApp::Startup() {
+    const tv::TRect screen = GetExtent();
+    tv::MessageBoxRect(tv::TRect(5, 5, screen.b.x - 5, screen.b.y - 5), BannerText,
+                       tv::mfInformation | tv::mfOKButton);
+
+    LocateParams();
+    LoadParams();
+    if (irc::IrcHost.empty())
+        SetupDialog();
+
+    if (const base::String nick = NthArgument(1); !nick.empty())
+        irc::NickName = nick;
+    if (const base::String host = NthArgument(2); !host.empty())
+        irc::IrcHost = host;
+
+    {
+        // A failed look-up is reported on the console, which would draw over the screen: the
+        // message is held, shown in the "IRC session" window and written out at the end.
+        THeldConsole held;
+        net::ResolveHostPort(irc::IrcHost, irc::ServerAddr, irc::ServerPort);
+        heldMessages_ = held.TakeLines();
+    }
+    OpenConnection();
+    OpenSessionWindowAtStart();
+    for (const std::string& line : heldMessages_)
+        irc::ShowText("", "", line);
+    if (Connected)
+        irc::SendLogin();
+}
+
+void TIrcApp::OpenSessionWindowAtStart() {
+    tv::TRect r = deskTop->GetExtent();
+    r.b.y = (r.a.y + r.b.y) / 2;
+    auto* w = new windows::TSessionWindow(r, "IRC session", "");
+    w->Options |= tv::ofTileable;
+    deskTop->Insert(w);
+}
+
+} // namespace app

@@ -1,0 +1,42 @@
+// The entry routine: install the socket driver, find it, run the application, shut down.
+// The exit code is 0 on every path, and the terminal is handed back on every path.
+
+#include "app/IrcApp.h"
+#include "net/SocketDriver.h"
+#include "net/TcpDriver.h"
+#include "platform/CommandLine.h"
+#include "tv/terminal/NcursesBackend.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+void RunApplication(const net::SocketDriver& driver) {
+    app::TIrcApp application(std::make_unique<tv::NcursesBackend>(), &driver);
+    application.Startup();
+    application.Run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::SetArguments(argc, argv);
+    net::SocketDriver driver;
+    // When the host has no IPv4 sockets the driver stays out of the vector table, and the scan
+    // below reports "Error - TCP not loaded".
+    driver.Install();
+    if (!net::FindTcpDriver())
+        return 0;
+    try {
+        RunApplication(driver);
+    } catch (const std::exception& e) {
+        // The application is gone by now, so the terminal is back and the message readable.
+        std::fprintf(stderr, "zirc: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "zirc: unexpected failure\n");
+    }
+    net::TcpDriverDone();
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "AppFixture.h"
+
+#include "app/Commands.h"
+#include "app/Params.h"
+#include "windows/SessionWindow.h"
+
+namespace {
+
+using namespace app;
+
+class DialogTest : public AppTest {
+protected:
+    // Runs a prompt command: notes the screen while it waits, types `text`, ends with `key`.
+    std::vector<std::string> Prompt(std::uint16_t command, const std::string& text,
+                                    tv::TKeyCode key = tv::kbEnter) {
+        driver.TakeWritten();
+        const tv::TEvent e = Dispatch(command, [&] {
+            shown = ScreenText();
+            Type(text);
+            backend->PushKey(key);
+        });
+        EXPECT_EQ(e.what, tv::evNothing) << "the command is cleared whatever the outcome";
+        return driver.TakeWritten();
+    }
+    std::string shown;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(DialogTest, JoinSendsTheJoinLineOnlyForANameWithAHash) {
+    const struct {
+        std::string typed;
+        tv::TKeyCode key;
+        Lines sent;
+    } cases[] = {
+        {"#zendrel", tv::kbEnter, {"JOIN #zendrel"}},
+        {"zendrel", tv::kbEnter, {}},
+        {"", tv::kbEnter, {}},
+        {"#zendrel", tv::kbEsc, {}},
+        {"#" + std::string(30, 'a'), tv::kbEnter, {"JOIN #" + std::string(19, 'a')}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Prompt(cmJoin, c.typed, c.key), c.sent) << c.typed;
+        EXPECT_NE(shown.find("Enter channel to join"), std::string::npos) << shown;
+    }
+}
+
+TEST_F(DialogTest, InviteOnlyJoinsThenSetsTheChannelInviteOnly) {
+    EXPECT_EQ(Prompt(cmInviteOnly, "#secret"), (Lines{"JOIN #secret", "MODE #secret +i"}));
+    EXPECT_NE(shown.find("Enter channel to join"), std::string::npos);
+    EXPECT_EQ(Prompt(cmInviteOnly, "secret"), Lines{});
+    EXPECT_EQ(Prompt(cmInviteOnly, "#" + std::string(30, 'b')),
+              (Lines{"JOIN #" + std::string(19, 'b'), "MODE #" + std::string(19, 'b') + " +i"}));
+}
+
+// The session window of that name on the desktop, or nullptr.
+windows::TSessionWindow* WindowNamed(std::string_view name) {
+    windows::TSessionWindow* found = nullptr;
+    tv::TProgram::deskTop->ForEach([&](tv::TView* v) {
+        if (auto* w = dynamic_cast<windows::TSessionWindow*>(v); w && !found && w->Name == name)
+            found = w;
+    });
+    return found;
+}
+
+TEST_F(DialogTest, QueryOpensAWindowForTheNameAndSendsNothing) {
+    EXPECT_EQ(Prompt(cmQuery, "Some Nick"), Lines{});
+    EXPECT_NE(shown.find("Enter name to talk to"), std::string::npos);
+    windows::TSessionWindow* w = WindowNamed("somenick");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Title, "Query session to Some Nick");
+    // Asking again opens a second window; Cancel opens none.
+    Prompt(cmQuery, "Some Nick");
+    Prompt(cmQuery, "other", tv::kbEsc);
+    int windowsOpen = 0;
+    tv::TProgram::deskTop->ForEach(
+        [&](tv::TView* v) { windowsOpen += dynamic_cast<windows::TSessionWindow*>(v) != nullptr; });
+    EXPECT_EQ(windowsOpen, 2);
+}
+
+TEST_F(DialogTest, QueryTakesUpTo255Characters) {
+    Prompt(cmQuery, std::string(300, 'q'));
+    EXPECT_NE(WindowNamed(std::string(255, 'q')), nullptr);
+}
+
+TEST_F(DialogTest, NickOpensWithTheCurrentNickAndSendsTheNewOne) {
+    irc::NickName = "annie";
+    EXPECT_EQ(Prompt(cmNick, ""), Lines{"NICK annie"});
+    EXPECT_NE(shown.find("Enter new nickname"), std::string::npos);
+    EXPECT_NE(shown.find("annie"), std::string::npos);
+
+    driver.TakeWritten();
+    Dispatch(cmNick, [&] {
+        backend->PushKey(tv::kbEnd);
+        Type("2");
+        backend->PushKey(tv::kbEnter);
+    });
+    EXPECT_EQ(driver.TakeWritten(), Lines{"NICK annie2"});
+    EXPECT_EQ(irc::NickName.str(), "annie2");
+
+    EXPECT_EQ(Prompt(cmNick, "zzz", tv::kbEsc), Lines{});
+    EXPECT_EQ(irc::NickName.str(), "annie2");
+}
+
+TEST_F(DialogTest, NickTakesAtMost20Characters) {
+    irc::NickName = "";
+    EXPECT_EQ(Prompt(cmNick, std::string(30, 'n')), Lines{"NICK " + std::string(20, 'n')});
+}
+
+class SetupDialogTest : public DialogTest {
+protected:
+    void SetUp() override {
+        app::SetPrmPath((home.Root() / "saved" / "IRC.PRM").string());
+        irc::UserName = "ann";
+        irc::FullName = "Ann Smith";
+        irc::NickName = "annie";
+        irc::IrcHost = "old.host";
+    }
+};
+
+TEST_F(SetupDialogTest, ShowsTheFourFieldsWithTheirValuesAndTheButtons) {
+    Dispatch(cmSetup, [&] {
+        shown = ScreenText();
+        backend->PushKey(tv::kbEsc);
+    });
+    // The dialog covers the desktop less 5 on every side: rows 6..18, columns 5..74. Fields
+    // start on its row 1; labels at column 1 and input lines from column 12 of the dialog.
+    const auto row = [&](int y) {
+        std::size_t start = 0;
+        for (int i = 0; i < y; ++i)
+            start = shown.find('\n', start) + 1;
+        return shown.substr(start, shown.find('\n', start) - start);
+    };
+    EXPECT_NE(row(6).find("IRC setup"), std::string::npos) << shown;
+    const struct {
+        int y;
+        const char* label;
+        const char* value;
+    } fields[] = {{7, "IRC Host", "old.host"},
+                  {8, "Name", "ann"},
+                  {9, "Full name", "Ann Smith"},
+                  {10, "Nick name", "annie"}};
+    for (const auto& f : fields) {
+        EXPECT_EQ(row(f.y).find(f.label), 7u) << row(f.y);
+        EXPECT_EQ(row(f.y).find(f.value), 18u) << row(f.y);
+    }
+    EXPECT_NE(row(16).find("Ok"), std::string::npos) << shown;
+    EXPECT_NE(row(16).find("Cancel"), std::string::npos) << shown;
+}
+
+TEST_F(SetupDialogTest, OkStoresTheFieldsAndWritesTheFileHostFirst) {
+    Dispatch(cmSetup, [&] {
+        // Typing replaces the selected text of the focused field, which is the host.
+        Type("127.0.0.1:6668");
+        backend->PushKey(tv::kbTab);
+        Type("bob");
+        backend->PushKey(tv::kbTab);
+        Type("Bob Jones");
+        backend->PushKey(tv::kbTab);
+        Type("bobby");
+        backend->PushKey(tv::kbEnter);
+    });
+    EXPECT_EQ(irc::IrcHost.str(), "127.0.0.1:6668");
+    EXPECT_EQ(irc::UserName.str(), "bob");
+    EXPECT_EQ(irc::FullName.str(), "Bob Jones");
+    EXPECT_EQ(irc::NickName.str(), "bobby");
+    EXPECT_EQ(TempHome::Read(home.Root() / "saved" / "IRC.PRM"),
+              "bob\r\nBob Jones\r\nbobby\r\n127.0.0.1:6668\r\n");
+    EXPECT_TRUE(driver.TakeWritten().empty()) << "a changed nick is not announced";
+}
+
+TEST_F(SetupDialogTest, CancelChangesNothing) {
+    TempHome::Write(home.Root() / "saved" / "IRC.PRM", "x\r\ny\r\nz\r\nw\r\n");
+    Dispatch(cmSetup, [&] {
+        Type("new.host");
+        backend->PushKey(tv::kbEsc);
+    });
+    EXPECT_EQ(irc::IrcHost.str(), "old.host");
+    EXPECT_EQ(irc::NickName.str(), "annie");
+    EXPECT_EQ(TempHome::Read(home.Root() / "saved" / "IRC.PRM"), "x\r\ny\r\nz\r\nw\r\n");
+}
+
+} // namespace
