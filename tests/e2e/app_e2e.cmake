@@ -1,0 +1,21 @@
+# The application's end-to-end runs: build/zirc in tmux against a private ngircd on loopback.
+# Each case is its own ctest test so that they run side by side under ctest -j.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(app_e2e_cases
+    StartupTest.test_setup_dialog_on_first_run_writes_the_file_and_logs_in
+    StartupTest.test_command_line_overrides_nick_and_host_for_this_run_only
+    ChannelTest.test_join_talk_see_a_nick_change_and_part
+    ChannelTest.test_a_private_message_opens_a_query_window_and_replies_go_back
+    EndingTest.test_alt_x_ends_the_program
+    EndingTest.test_file_exit_ends_the_program
+    EndingTest.test_closing_the_session_window_twice_quits
+    EndingTest.test_the_server_going_away_ends_the_program
+    ScreenTest.test_a_terminal_resize_redraws_every_window)
+foreach(case ${app_e2e_cases})
+  add_test(NAME e2e_app.${case}
+           COMMAND ${Python3_EXECUTABLE} -m unittest -v app_client_test.${case}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(e2e_app.${case} PROPERTIES
+                       TIMEOUT 120
+                       ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
+endforeach()

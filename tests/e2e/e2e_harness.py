@@ -1,0 +1,267 @@
+"""Helpers for whole-program runs: a private IRC server on loopback, a second user on a plain
+socket, and the client inside its own tmux server at 80 x 25.
+
+Standard library only. Nothing here touches the network beyond 127.0.0.1, and the client is
+always pointed at a numeric address, so no name server is ever asked.
+"""
+
+import os
+import re
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import uuid
+
+WAIT_SECONDS = 15.0
+POLL_SECONDS = 0.05
+
+
+def free_loopback_port():
+    """A TCP port that was free on 127.0.0.1 a moment ago."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_until(predicate, what, timeout=WAIT_SECONDS):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(POLL_SECONDS)
+
+
+class IrcServer:
+    """Our own ngircd instance with a generated configuration and one pre-defined channel."""
+
+    CHANNEL = "#zendrel"
+    TOPIC = "Zendrel test channel"
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.process = None
+        self.port = None
+
+    def start(self):
+        for _ in range(5):
+            self.port = free_loopback_port()
+            conf = os.path.join(self.folder, "ngircd.conf")
+            with open(conf, "w") as f:
+                f.write(self._config())
+            self.process = subprocess.Popen(
+                ["ngircd", "--nodaemon", "--config", conf],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if self._accepts():
+                return self
+            self.stop()
+        raise AssertionError("ngircd did not start")
+
+    def _config(self):
+        return "\n".join([
+            "[Global]",
+            "Name = irc.zendrel.test",
+            "Info = Zendrel test server",
+            "AdminInfo1 = test", "AdminInfo2 = test", "AdminEMail = test@localhost",
+            "Listen = 127.0.0.1",
+            "Ports = %d" % self.port,
+            'MotdPhrase = "Welcome to the Zendrel test server"',
+            "PidFile = " + os.path.join(self.folder, "ngircd.pid"),
+            "[Limits]",
+            "PingTimeout = 300", "PongTimeout = 60", "MaxConnectionsIP = 0",
+            "[Options]",
+            "PAM = no", "DNS = no", "Ident = no",
+            "[Channel]",
+            "Name = " + self.CHANNEL,
+            "Topic = " + self.TOPIC,
+            "",
+        ])
+
+    def _accepts(self):
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                return False
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.5).close()
+                return True
+            except OSError:
+                time.sleep(POLL_SECONDS)
+        return False
+
+    @property
+    def address(self):
+        return "127.0.0.1:%d" % self.port
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+
+
+class Peer:
+    """A second IRC user played by the test over a plain socket."""
+
+    def __init__(self, server, nick):
+        self.nick = nick
+        self.sock = socket.create_connection(("127.0.0.1", server.port), timeout=5)
+        self.buffer = b""
+        self.lines = []
+        self.send("NICK " + nick)
+        self.send("USER %s 0 * :Peer %s" % (nick, nick))
+        self.expect(r" 001 ")
+
+    def send(self, line):
+        self.sock.sendall(line.encode() + b"\r\n")
+
+    def _read_some(self):
+        self.sock.settimeout(POLL_SECONDS)
+        try:
+            data = self.sock.recv(65536)
+        except socket.timeout:
+            return
+        if not data:
+            raise AssertionError("server closed the peer's connection")
+        self.buffer += data
+        while b"\n" in self.buffer:
+            raw, self.buffer = self.buffer.split(b"\n", 1)
+            line = raw.rstrip(b"\r").decode(errors="replace")
+            if line.startswith("PING "):
+                self.send("PONG " + line[5:])
+            self.lines.append(line)
+
+    def expect(self, pattern, timeout=WAIT_SECONDS):
+        """Waits for a line matching the regular expression; returns the match. Lines before
+        it are consumed."""
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        while True:
+            while self.lines:
+                line = self.lines.pop(0)
+                m = regex.search(line)
+                if m:
+                    return m
+            if time.monotonic() > deadline:
+                raise AssertionError("peer %s saw no line matching %r" % (self.nick, pattern))
+            self._read_some()
+
+    def close(self):
+        try:
+            self.sock.close()
+        except OSError:
+            pass
+
+
+class Client:
+    """The program inside a private tmux server. Its working directory and configuration home
+    are a temporary folder, so a user's real parameter file is never read or written."""
+
+    def __init__(self, binary, home, args=(), size=(80, 25), term="tmux-256color"):
+        self.binary = binary
+        self.home = home
+        self.args = list(args)
+        self.socket_name = "zirc-e2e-" + uuid.uuid4().hex[:12]
+        self.size = size
+        self.term = term
+        self.exit_file = os.path.join(home, "exit-status")
+        self.stty_file = os.path.join(home, "stty-after")
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket_name, "-f", "/dev/null"] + list(args),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                              check=check)
+
+    def start(self):
+        config = os.path.join(self.home, "config")
+        quoted = " ".join(_quote(a) for a in [self.binary] + self.args)
+        # After the program the shell records its exit status and the terminal modes, then the
+        # pane stays on screen (remain-on-exit) so the test can read what the terminal shows.
+        script = ("cd %s && XDG_CONFIG_HOME=%s %s; status=$?; echo \"zirc-exit:$status\"; "
+                  "stty -a > %s; echo $status > %s"
+                  % (_quote(self.home), _quote(config), quoted, _quote(self.stty_file),
+                     _quote(self.exit_file)))
+        w, h = self.size
+        self.tmux("start-server", ";", "set", "-sg", "escape-time", "10", ";",
+                  "set", "-g", "remain-on-exit", "on", ";",
+                  "set", "-g", "default-terminal", self.term, ";",
+                  "new-session", "-d", "-s", "main", "-x", str(w), "-y", str(h),
+                  "sh", "-c", script)
+        return self
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "main", check=False).stdout
+
+    def rows(self):
+        return self.screen().split("\n")
+
+    def wait_for_text(self, text, timeout=WAIT_SECONDS):
+        try:
+            return wait_until(lambda: text in self.screen(), repr(text) + " on screen", timeout)
+        except AssertionError:
+            raise AssertionError("%r not on screen:\n%s" % (text, self.screen()))
+
+    def wait_gone(self, text, timeout=WAIT_SECONDS):
+        try:
+            return wait_until(lambda: text not in self.screen(), repr(text) + " to go", timeout)
+        except AssertionError:
+            raise AssertionError("%r still on screen:\n%s" % (text, self.screen()))
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", "main", *keys)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "main", "-l", text)
+
+    def resize(self, width, height):
+        self.tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
+
+    def exit_status(self, timeout=WAIT_SECONDS):
+        """Waits for the program to end; returns its exit status."""
+        def read():
+            try:
+                with open(self.exit_file) as f:
+                    text = f.read().strip()
+                return text or None
+            except FileNotFoundError:
+                return None
+        try:
+            return int(wait_until(read, "the program to end", timeout))
+        except AssertionError:
+            raise AssertionError("program still running:\n" + self.screen())
+
+    def stty_after(self):
+        with open(self.stty_file) as f:
+            return f.read()
+
+    def stop(self):
+        self.tmux("kill-server", check=False)
+
+
+def _quote(s):
+    return "'" + s.replace("'", "'\\''") + "'"
+
+
+def make_home():
+    return tempfile.mkdtemp(prefix="zirc-e2e-")
+
+
+def remove_home(path):
+    shutil.rmtree(path, ignore_errors=True)
+
+
+def write_params(home, user, full, nick, host):
+    folder = os.path.join(home, "config", "zirc")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "IRC.PRM")
+    with open(path, "wb") as f:
+        f.write(("%s\r\n%s\r\n%s\r\n%s\r\n" % (user, full, nick, host)).encode())
+    return path
