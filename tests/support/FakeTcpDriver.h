@@ -38,7 +38,10 @@ public:
     FakeTcpDriver& operator=(const FakeTcpDriver&) = delete;
 
     // Queues one server line (its bytes, without the line end).
-    void AddLine(std::string_view line) { lines_.emplace_back(line); }
+    void AddLine(std::string_view line) {
+        lines_.emplace_back(line);
+        waiting_ += line.size() + 2;
+    }
     // The server closes the connection; queued lines can still be read.
     void CloseByPeer() { established_ = false; }
     bool HasUnreadLines() const { return !lines_.empty(); }
@@ -96,12 +99,8 @@ public:
     static constexpr std::uint16_t Handle = 3;
 
 private:
-    std::size_t WaitingBytes() const {
-        std::size_t n = 0;
-        for (const std::string& l : lines_)
-            n += l.size() + 2;
-        return n;
-    }
+    // Received bytes not yet read, each line counted with its CR LF.
+    std::size_t WaitingBytes() const { return waiting_; }
 
     // Line mode: at most CX bytes of the current line, the line-complete bit once its end is
     // delivered. With nothing queued the read times out empty at once.
@@ -118,9 +117,12 @@ private:
         const std::size_t n = std::min<std::size_t>(regs.CX, line.size());
         std::copy_n(line.begin(), n, static_cast<char*>(regs.EsDi));
         line.erase(0, n);
+        waiting_ -= n;
         const bool complete = line.empty();
-        if (complete)
+        if (complete) {
             lines_.pop_front();
+            waiting_ -= 2;
+        }
         regs.SetAL(static_cast<std::uint8_t>(n));
         regs.SetDH(complete ? net::LineCompleteBit : 0);
         regs.SetDL(0);
@@ -133,6 +135,7 @@ private:
     net::TDriverConnInfo conn_;
     std::deque<std::string> lines_;
     std::vector<Write> writes_;
+    std::size_t waiting_ = 0;
     bool established_ = true;
     int statusCalls_ = 0;
     int readCalls_ = 0;

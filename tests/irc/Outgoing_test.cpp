@@ -1,0 +1,126 @@
+#include "RouteFixture.h"
+#include "irc/Outgoing.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace {
+
+using irctest::RouteFixture;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using namespace irc;
+
+using OutgoingTest = RouteFixture;
+
+TEST_F(OutgoingTest, LoginSendsUserWithAColonBeforeTheFullNameThenNick) {
+    struct Case {
+        std::string fullName, userLine;
+    };
+    const std::vector<Case> cases = {
+        {"John Smith", "USER jsmith 1 1 :John Smith"},
+        {"Plain", "USER jsmith 1 1 :Plain"},
+        {"", "USER jsmith 1 1 :"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullName);
+        UserName = "jsmith";
+        FullName = c.fullName;
+        NickName = "js";
+        SendLogin();
+        EXPECT_THAT(driver.TakeWritten(), ElementsAre(c.userLine, "NICK js"));
+    }
+}
+
+TEST_F(OutgoingTest, EveryLineIsOneWriteWithTheFirstOptionOnly) {
+    SendQuit();
+    SendPart("#c");
+    ASSERT_EQ(driver.Writes().size(), 2u);
+    for (const auto& w : driver.Writes())
+        EXPECT_EQ(w.options, 6);
+}
+
+TEST_F(OutgoingTest, CommandLines) {
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[] { SendPart("#chat"); }, "PART #chat"},
+        {[] { SendQuit(); }, "QUIT"},
+        {[] { SendKick("#chat", "bob"); }, "KICK #chat bob"},
+        {[] { SendMode("#chat", "+m"); }, "MODE #chat +m"},
+        {[] { SendInvite("#chat", "bob"); }, "INVITE bob #chat"},
+        {[] { SendTopic("#chat", "new topic"); }, "TOPIC #chat :new topic"},
+        {[] { SendTopic("#chat", ""); }, "TOPIC #chat :"},
+        {[] { SendTopicRequest("#chat"); }, "TOPIC #chat"},
+        {[] { SendJoin("#chat"); }, "JOIN #chat"},
+        {[] { SendNick("bobby"); }, "NICK bobby"},
+        {[] { SendPong(":irc.example.net"); }, "PONG :irc.example.net"},
+    };
+    for (const auto& [send, line] : cases) {
+        SCOPED_TRACE(line);
+        send();
+        EXPECT_THAT(driver.TakeWritten(), ElementsAre(line));
+    }
+}
+
+TEST_F(OutgoingTest, JoinAnswersMustNameAChannel) {
+    EXPECT_FALSE(JoinChannel("chat"));
+    EXPECT_FALSE(JoinInviteOnly(""));
+    EXPECT_THAT(driver.TakeWritten(), IsEmpty());
+    EXPECT_TRUE(JoinChannel("#chat"));
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("JOIN #chat"));
+    EXPECT_TRUE(JoinInviteOnly("#secret"));
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("JOIN #secret", "MODE #secret +i"));
+}
+
+struct TypedCase {
+    std::string window;
+    std::string typed;
+    std::string sent;
+    std::vector<std::string> echo; // lines the window shows
+};
+
+TEST_F(OutgoingTest, TypedLines) {
+    const std::vector<TypedCase> cases = {
+        {"#chat", "/join #other", "join #other", {}},
+        {"", "/JOIN #other", "JOIN #other", {}},
+        {"#chat", "/MSG bob hello there", "privmsg bob hello there", {}},
+        {"", "/msg   bob  hi", "privmsg bob  hi", {}},
+        {"", "/msgx bob hi", "msgx bob hi", {}},
+        {"#chat", "/", "", {}},
+        {"", "PRIVMSG #x :raw", "PRIVMSG #x :raw", {}},
+        {"$list", "LIST", "LIST", {}},
+        {"", "", "", {}},
+        {"#chat", "hello all", "PRIVMSG #chat :hello all", {"<me> hello all"}},
+        {"bob", "hi bob", "PRIVMSG bob :hi bob", {"<me> hi bob"}},
+        {"#chat", "", "PRIVMSG #chat :", {"<me> "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window + " | " + c.typed);
+        auto& view = AddView(c.window);
+        SendTypedLine(c.window, c.typed);
+        EXPECT_THAT(driver.TakeWritten(), ElementsAre(c.sent));
+        EXPECT_EQ(view.lines, c.echo);
+        tv::TView::Destroy(&view);
+    }
+}
+
+TEST_F(OutgoingTest, ALongTypedLineIsEchoedWhollyButSentCut) {
+    auto& chat = AddView("#chat", 60);
+    const std::string text = std::string(50, 'a') + " " + std::string(199, 'b');
+    SendTypedLine("#chat", text);
+    const auto sent = driver.TakeWritten();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 255u);
+    EXPECT_EQ(sent[0], ("PRIVMSG #chat :" + text).substr(0, 255));
+    std::string echoed;
+    for (const auto& l : chat.lines)
+        echoed += l.substr(5); // the prefix or its blanks
+    EXPECT_EQ(echoed, std::string(50, 'a') + std::string(199, 'b'));
+}
+
+TEST_F(OutgoingTest, LineEndsNeverReachTheWireInsideALine) {
+    SendTypedLine("", "PRIVMSG #x :a\r\nQUIT");
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("PRIVMSG #x :aQUIT"));
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "RouteFixture.h"
+#include "irc/IrcLine.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using irctest::RouteFixture;
+using ::testing::ElementsAre;
+using namespace irc;
+
+using ShowTextTest = RouteFixture;
+
+TEST_F(ShowTextTest, WrapsBehindThePrefixAndIndentsContinuationLines) {
+    auto& session = AddView("");
+    auto& chat = AddView("#chat", 20);
+    ShowText("#chat", "-- ", "alice has joined the channel called #chat");
+    EXPECT_THAT(chat.lines,
+                ElementsAre("-- alice has joined", "   the channel", "   called #chat"));
+    EXPECT_TRUE(session.lines.empty());
+}
+
+TEST_F(ShowTextTest, NamesMatchWhateverTheirCase) {
+    auto& chat = AddView("#chat");
+    ShowText("#ChAt", "", "hello");
+    EXPECT_THAT(chat.lines, ElementsAre("hello"));
+}
+
+TEST_F(ShowTextTest, TextForAMissingWindowGoesToTheSessionWindow) {
+    auto& session = AddView("", 12);
+    auto& other = AddView("#other");
+    ShowText("#gone", "(bob) ", "one two three");
+    EXPECT_THAT(session.lines, ElementsAre("(bob) one", "      two", "      three"));
+    EXPECT_TRUE(other.lines.empty());
+}
+
+TEST_F(ShowTextTest, AnEmptyTextStillShowsThePrefix) {
+    auto& session = AddView("");
+    ShowText("", "<me> ", "");
+    EXPECT_THAT(session.lines, ElementsAre("<me> "));
+}
+
+TEST_F(ShowTextTest, WithoutAnyWindowTheTextIsDropped) {
+    auto& chat = AddView("#chat");
+    ShowText("#elsewhere", "-- ", "nobody sees this");
+    EXPECT_TRUE(chat.lines.empty());
+}
+
+TEST_F(ShowTextTest, APrefixWiderThanTheViewTakesTheWholeText) {
+    auto& session = AddView("", 4);
+    ShowText("", "(somebody) ", "a long text that is not wrapped");
+    EXPECT_THAT(session.lines, ElementsAre("(somebody) a long text that is not wrapped"));
+}
+
+TEST_F(ShowTextTest, ALongServerLineIsShownCompletelyAndTheNextLineStaysWhole) {
+    auto& session = AddView("", 60);
+    std::string words;
+    for (int i = 0; i < 80; ++i)
+        words += "w" + std::to_string(i % 10) + "xx ";
+    words.pop_back(); // 399 characters
+    driver.AddLine(words);
+    driver.AddLine("PING :next");
+    TIrcLine line;
+    ReadIrcLine(line);
+    ShowLine("", line);
+
+    std::string shown;
+    for (const auto& l : session.lines) {
+        EXPECT_LE(l.size(), 60u);
+        shown += (shown.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(shown, words);
+    ReadIrcLine(line);
+    EXPECT_EQ(line.Text.str(), "PING :next");
+}
+
+TEST_F(ShowTextTest, ShowLineReadsTheRestOfALineItCouldNotShow) {
+    AddView("#chat");
+    driver.AddLine(std::string(500, 'q'));
+    driver.AddLine("PING :next");
+    TIrcLine line;
+    ReadIrcLine(line);
+    ShowLine("", line); // no window takes it
+    ReadIrcLine(line);
+    EXPECT_EQ(line.Text.str(), "PING :next");
+}
+
+TEST_F(ShowTextTest, DebugModeShowsTheRawLineInTheSessionWindow) {
+    auto& session = AddView("");
+    driver.AddLine(":bob!b@h PRIVMSG #chat :hi");
+    TIrcLine line;
+    ReadIrcLine(line);
+    EXPECT_TRUE(session.lines.empty());
+    DebugMode = true;
+    driver.AddLine(":bob!b@h PRIVMSG #chat :hi");
+    ReadIrcLine(line);
+    EXPECT_THAT(session.lines, ElementsAre(":bob!b@h PRIVMSG #chat :hi"));
+    EXPECT_EQ(line.Nick.str(), "bob");
+}
+
+} // namespace

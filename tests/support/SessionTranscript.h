@@ -1,0 +1,95 @@
+#pragma once
+
+#include "irc/Dispatch.h"
+#include "irc/Settings.h"
+#include "platform/Speaker.h"
+#include "support/FakeTcpDriver.h"
+#include "tv/Application.h"
+#include "tv/Desktop.h"
+#include "tv/terminal/HeadlessBackend.h"
+#include "windows/LineView.h"
+#include "windows/SessionWindow.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace support {
+
+// A speaker that counts its beeps.
+class CountingSpeaker final : public platform::Speaker {
+public:
+    void Beep(int hertz, int milliseconds) override {
+        ++beeps;
+        lastHertz = hertz;
+        lastMs = milliseconds;
+    }
+    int beeps = 0;
+    int lastHertz = 0;
+    int lastMs = 0;
+};
+
+// A conversation with the server as a test reads it: a headless application with the
+// "IRC session" window open, the fake driver, and one helper each for feeding a server line,
+// reading what a named window shows and reading what the client sent back.
+class SessionTranscript {
+public:
+    explicit SessionTranscript(tv::TPoint screen = {80, 25})
+        : app_(std::make_unique<tv::THeadlessBackend>(screen)) {
+        app_.InitViews();
+        irc::ResetSettings();
+        irc::NickName = "me";
+        platform::installSpeaker(&speaker);
+        windows::OpenSessionWindow("IRC session", "");
+    }
+    ~SessionTranscript() {
+        platform::installSpeaker(nullptr);
+        irc::ResetSettings();
+    }
+    SessionTranscript(const SessionTranscript&) = delete;
+    SessionTranscript& operator=(const SessionTranscript&) = delete;
+
+    // Feeds one raw server line and runs one receive step.
+    void Receive(std::string_view raw) {
+        driver.AddLine(raw);
+        irc::ReceiveStep();
+    }
+    // Lines the client wrote since the last call.
+    std::vector<std::string> Sent() { return driver.TakeWritten(); }
+
+    // The front-most session window of that name, or nullptr.
+    windows::TSessionWindow* Window(std::string_view name) const {
+        for (tv::TView* v : tv::TProgram::deskTop->SubViews())
+            if (auto* w = dynamic_cast<windows::TSessionWindow*>(v); w && w->Name == name)
+                return w;
+        return nullptr;
+    }
+    int WindowCount(std::string_view name) const {
+        int n = 0;
+        for (tv::TView* v : tv::TProgram::deskTop->SubViews())
+            if (auto* w = dynamic_cast<windows::TSessionWindow*>(v); w && w->Name == name)
+                ++n;
+        return n;
+    }
+    // Every line the window of that name shows, oldest first; empty when there is none.
+    std::vector<std::string> Shown(std::string_view name) const {
+        std::vector<std::string> lines;
+        if (const windows::TSessionWindow* w = Window(name))
+            for (int i = 0; i < w->LineView->LineCount(); ++i)
+                lines.emplace_back(w->LineView->LineAt(i));
+        return lines;
+    }
+    std::string Title(std::string_view name) const {
+        const windows::TSessionWindow* w = Window(name);
+        return w ? w->Title : std::string("<no window>");
+    }
+
+    FakeTcpDriver driver;
+    CountingSpeaker speaker;
+
+private:
+    tv::TApplication app_;
+};
+
+} // namespace support
