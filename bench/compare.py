@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Compare our client with irssi and WeeChat on bursts from a scripted server.
+
+Each run starts the scripted server (ircserver.py, loopback only) and one
+client in a private 80x25 tmux server, times a burst from its first byte to
+the client's PONG, samples the client's CPU and memory from /proc, and checks
+the screen. At the end it prints one table with every figure and the ratios
+of the first client's figures to the others'.
+
+Standard library only. Clients that are not installed are left out.
+"""
+import argparse
+import json
+import os
+import selectors
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import clients
+import payload
+import table
+import tmuxrun
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+class Scenario:
+    def __init__(self, name, mode, lines, join=False, idle=0.0, trigger=None, keys=False):
+        self.name = name
+        self.mode = mode
+        self.lines = lines
+        self.join = join
+        self.idle = idle
+        self.trigger = trigger
+        self.keys = keys
+
+
+def scenarios(scale, idle):
+    def n(count):
+        return max(1, int(count * scale))
+
+    return {
+        "chan": Scenario("chan", "chan", n(100000), join=True, idle=idle),
+        "list": Scenario("list", "list", n(50000), trigger="LIST"),
+        "names": Scenario("names", "names", n(10000), trigger="JOIN"),
+        "big": Scenario("big", "chan", n(500000), join=True, keys=True),
+    }
+
+
+class ServerProcess:
+    """The scripted server as a child process: JSON events out, words in."""
+
+    def __init__(self, scenario, client, seed, timeout):
+        command = [sys.executable, os.path.join(HERE, "ircserver.py"),
+                   "--mode", scenario.mode, "--lines", str(scenario.lines),
+                   "--seed", str(seed), "--idle", str(scenario.idle),
+                   "--settle-min", str(client.settle_min if scenario.join else 0.0),
+                   "--timeout", str(timeout)]
+        if scenario.join:
+            command.append("--join")
+        if scenario.trigger:
+            command += ["--trigger", scenario.trigger]
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.selector = selectors.DefaultSelector()
+        self.selector.register(self.process.stdout, selectors.EVENT_READ)
+        self.buffer = b""
+        self.pending = []
+
+    def poll(self, timeout):
+        """The next event if one arrives within timeout seconds, else None."""
+        deadline = time.monotonic() + timeout
+        while not self.pending:
+            left = deadline - time.monotonic()
+            if left < 0:
+                return None
+            if not self.selector.select(left):
+                continue
+            data = os.read(self.process.stdout.fileno(), 65536)
+            if not data:
+                raise RuntimeError("the scripted server ended: " + self._stderr())
+            self.buffer += data
+            while b"\n" in self.buffer:
+                line, self.buffer = self.buffer.split(b"\n", 1)
+                self.pending.append(json.loads(line))
+        event = self.pending.pop(0)
+        if event["ev"] == "error":
+            raise RuntimeError("scripted server: " + event["message"])
+        return event
+
+    def expect(self, name, timeout):
+        event = self.poll(timeout)
+        if event is None:
+            raise RuntimeError(f"no '{name}' from the scripted server within {timeout:.0f} s")
+        if event["ev"] != name:
+            raise RuntimeError(f"expected '{name}' from the scripted server, got {event}")
+        return event
+
+    def say(self, word):
+        try:
+            self.process.stdin.write(word.encode() + b"\n")
+            self.process.stdin.flush()
+        except OSError:
+            pass
+
+    def _stderr(self):
+        try:
+            return self.process.stderr.read().decode(errors="replace")[-400:]
+        except OSError:
+            return ""
+
+    def stop(self):
+        self.say("quit")
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(5)
+
+
+def type_line(tmux, text):
+    tmux.type_text(text)
+    tmux.press("Enter")
+
+
+def measure_keys(tmux, server, blast_time, result):
+    """Type characters during the burst and time each until the screen shows it.
+
+    Returns the PONG event if it arrived meanwhile. Each character is one that
+    no burst line holds and the screen did not show before, so it can only
+    come from the input line.
+    """
+    before = tmux.screen()
+    characters = [c for c in payload.ABSENT_CHARACTERS if c not in before][:3]
+    delays = []
+    pong = None
+    next_press = blast_time + 1.0
+    for character in characters:
+        pong = pong or server.poll(max(0.0, next_press - time.monotonic()))
+        if pong:
+            break
+        pressed = time.monotonic()
+        tmux.type_text(character)
+        deadline = pressed + 30.0
+        while time.monotonic() < deadline:
+            if character in tmux.screen():
+                delays.append((time.monotonic() - pressed) * 1000.0)
+                break
+            pong = pong or server.poll(0.0)
+        else:
+            result["key_missing"] = character
+            break
+        next_press = time.monotonic() + 0.5
+    result["key_ms"] = delays
+    return pong
+
+
+def run_once(client, scenario, seed, timeout):
+    home = tempfile.mkdtemp(prefix="zbench-")
+    result = {"client": client.label, "scenario": scenario.name, "lines": scenario.lines,
+              "ok": False}
+    server = ServerProcess(scenario, client, seed, timeout)
+    tmux = tmuxrun.Tmux(80, 25)
+    client_pid = None
+    try:
+        port = server.expect("listening", 30)["port"]
+        tmux.start(client.command(home, "127.0.0.1", port), home, client.environment(home))
+        client.after_start(tmux)
+        registered = server.expect("registered", 60)
+        client_pid = registered["pid"]
+        result["pid_is_pane"] = client_pid == tmux.pane_pid
+        server.expect("settled", 90)
+        keys = client.keys_after_join() if scenario.join else []
+        for line in keys:
+            type_line(tmux, line)
+            time.sleep(0.2)
+        if keys:
+            server.say("settle")
+            server.expect("settled", 90)
+        server.say("go")
+        if scenario.idle:
+            result["idle"] = server.expect("idle", scenario.idle + 30)["cpu"]
+        if scenario.trigger:
+            server.expect("await", 30)
+            type_line(tmux, client.list_keys() if scenario.mode == "list"
+                      else client.join_keys("#big"))
+        blast = server.expect("blast", 60)
+        pong = measure_keys(tmux, server, blast["t"], result) if scenario.keys else None
+        pong = pong or server.expect("pong", timeout + 10)
+        if pong["ev"] != "pong":
+            raise RuntimeError(f"expected the PONG, got {pong}")
+        result["marker_at_pong"] = blast["marker"] in tmux.screen()
+        result["seconds"] = pong["seconds"]
+        result["cpu"] = pong["cpu"]
+        grace = server.expect("grace", 30)
+        result["hwm_kb"] = grace["hwm_kb"]
+        screen = tmux.screen()
+        result["marker_after_1s"] = blast["marker"] in screen
+        result["screen"] = screen
+        server.expect("done", 10)
+        result["ok"] = True
+    except (RuntimeError, OSError, subprocess.TimeoutExpired) as error:
+        result["error"] = str(error)
+        try:
+            result["screen"] = tmux.screen()
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+    finally:
+        server.stop()
+        tmux.stop(client_pid)
+        shutil.rmtree(home, ignore_errors=True)
+    return result
+
+
+def options():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--zirc", default=os.path.join(ROOT, "build", "zirc"),
+                        help="our client's binary (default: build/zirc)")
+    parser.add_argument("--clients", default="zirc,irssi,weechat",
+                        help="comma-separated, the first is compared with the others")
+    parser.add_argument("--scenarios", default="chan,list,names,big",
+                        help="comma-separated from chan, list, names, big")
+    parser.add_argument("--repeat", type=int, default=1, help="runs of each; the median counts")
+    parser.add_argument("--scale", type=float, default=1.0,
+                        help="multiply every burst size (0.1 for a quick try)")
+    parser.add_argument("--idle", type=float, default=10.0, help="idle seconds in the chan run")
+    parser.add_argument("--timeout", type=float, default=900.0, help="bound of one burst, s")
+    parser.add_argument("--json", help="write every run's raw figures to this file")
+    parser.add_argument("--screens", help="write each run's last screen into this folder")
+    args = parser.parse_args()
+    if not 1 <= args.repeat <= 20:
+        parser.error("--repeat must be 1 to 20")
+    if not 0 < args.scale <= 10:
+        parser.error("--scale must be above 0 and at most 10")
+    return args
+
+
+def main():
+    args = options()
+    if not shutil.which("tmux"):
+        sys.exit("compare.py needs tmux")
+    known = clients.all_clients(args.zirc)
+    chosen = []
+    for name in args.clients.split(","):
+        client = known.get(name.strip().lower())
+        if client is None:
+            sys.exit(f"unknown client {name!r}; known: {', '.join(known)}")
+        if client.available():
+            chosen.append(client)
+        else:
+            print(f"{client.label}: not found ({client.program()}), left out", file=sys.stderr)
+    if not chosen:
+        sys.exit("no client to measure")
+    plan = scenarios(args.scale, args.idle)
+    wanted = [plan[name.strip()] for name in args.scenarios.split(",")]
+    runs = []
+    # Repetitions are interleaved so that a slow drift of a shared machine
+    # hits every client alike.
+    for repeat in range(args.repeat):
+        for scenario in wanted:
+            for client in chosen:
+                print(f"{time.strftime('%H:%M:%S')} {client.label} {scenario.name} "
+                      f"{scenario.lines} (run {repeat + 1})", file=sys.stderr, flush=True)
+                result = run_once(client, scenario, repeat + 1, args.timeout)
+                if not result["ok"]:
+                    print(f"   failed: {result['error']}", file=sys.stderr, flush=True)
+                save_screen(args.screens, result, repeat)
+                runs.append(result)
+    if args.json:
+        with open(args.json, "w") as f:
+            for run in runs:
+                f.write(json.dumps({k: v for k, v in run.items() if k != "screen"}) + "\n")
+    print(table.render([c.label for c in chosen], plan, wanted, runs))
+    return 0 if all(run["ok"] for run in runs) else 1
+
+
+def save_screen(folder, result, repeat):
+    if not folder or "screen" not in result:
+        return
+    os.makedirs(folder, exist_ok=True)
+    name = f"{result['client']}-{result['scenario']}-{repeat + 1}.txt"
+    with open(os.path.join(folder, name), "w") as f:
+        f.write(result["screen"])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
