@@ -1,0 +1,99 @@
+#pragma once
+
+#include "base/ShortString.h"
+#include "tv/Dialog.h"
+
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+namespace tv {
+class TInputLine;
+class TListBox;
+} // namespace tv
+
+namespace windows {
+
+class TLineView;
+
+// The user commands a session window acts on itself (the application's menus and status line
+// issue them with the same numbers).
+inline constexpr std::uint16_t cmNames = 2009, cmKick = 2105, cmMode = 2106, cmInvite = 2107,
+                               cmTopic = 2109;
+
+// The window numbers 1 to 9 held by session windows; every session window shares the one set.
+class TWindowNumbers {
+public:
+    // Takes the lowest free number, or gives 0 when all nine are in use.
+    int Take();
+    void Release(int number);
+    bool Contains(int number) const;
+
+private:
+    std::bitset<10> used_;
+};
+
+extern TWindowNumbers UsedWindowNumbers;
+
+// The window of one conversation: a text area with scroll bars, an input line along the
+// bottom and, for a channel, the list of its members along the right side. The rest of the
+// program reaches it only by its Name, through the routing broadcasts.
+class TSessionWindow : public tv::TDialog {
+public:
+    TSessionWindow(const tv::TRect& bounds, std::string_view title, std::string_view name);
+    ~TSessionWindow() override;
+
+    void HandleEvent(tv::TEvent& event) override;
+    // Gives the window number back, then closes as any window does.
+    void Close() override;
+
+    bool IsChannel() const { return Name.starts_with('#'); }
+
+    base::String Name;
+    tv::TInputLine* InputLine = nullptr;
+    TLineView* LineView = nullptr;
+    tv::TListBox* NamesList = nullptr;
+    bool Closing = false;
+    // Tick deadline at which a names list popped up by a change hides again; 0 when none.
+    std::int32_t NamesDeadline = 0;
+
+private:
+    void ReleaseNumber();
+    void InsertNamesList(const tv::TRect& bounds);
+
+    void TypedLine(tv::TEvent& event);
+    void HandleCommand(tv::TEvent& event);
+    void CloseCommand(tv::TEvent& event);
+    void ChannelCommand(tv::TEvent& event);
+    void ToggleNames();
+    void HandleBroadcast(tv::TEvent& event);
+
+    void SessionText(tv::TEvent& event);
+    void TargetText(tv::TEvent& event);
+    void FindSession(tv::TEvent& event);
+    void SetTopic(tv::TEvent& event);
+    void NameAdd(tv::TEvent& event);
+    void NameRemove(tv::TEvent& event);
+    void NameChange(tv::TEvent& event);
+    void IdleTick();
+    bool CloseSessionIfNamed(const tv::TEvent& event);
+
+    // Shows a hidden names list for five seconds after a change of its names.
+    void PopUpNames();
+    void NamesChanged();
+
+    bool holdsNumber_ = false;
+};
+
+// Creates a session window over the lower half of the desktop and inserts it there, where it
+// becomes the front window and takes the focus.
+TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name);
+
+// The earliest names-list deadline pending in any session window on the desktop, as a tick
+// count, or 0 when none is pending.
+std::int32_t NextNamesDeadline();
+// Milliseconds until that deadline (0 once it has passed), or -1 when none is pending: how long
+// the event loop may sleep before a names list must hide again.
+int NamesDeadlineTimeoutMs();
+
+} // namespace windows
