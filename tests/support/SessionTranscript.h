@@ -6,6 +6,7 @@
 #include "support/FakeTcpDriver.h"
 #include "tv/Application.h"
 #include "tv/Desktop.h"
+#include "tv/ListBox.h"
 #include "tv/terminal/HeadlessBackend.h"
 #include "windows/LineView.h"
 #include "windows/SessionWindow.h"
@@ -79,6 +80,15 @@ public:
             for (int i = 0; i < w->LineView->LineCount(); ++i)
                 lines.emplace_back(w->LineView->LineAt(i));
         return lines;
+    }
+    // The names list of the front-most window of that name, in its order; empty without one.
+    std::vector<std::string> Names(std::string_view name) const {
+        std::vector<std::string> names;
+        const windows::TSessionWindow* w = Window(name);
+        if (w && w->NamesList && w->NamesList->List())
+            for (int i = 0; i < w->NamesList->List()->Count(); ++i)
+                names.emplace_back(w->NamesList->List()->TextAt(i));
+        return names;
     }
     std::string Title(std::string_view name) const {
         const windows::TSessionWindow* w = Window(name);

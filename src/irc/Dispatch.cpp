@@ -1,0 +1,287 @@
+#include "irc/Dispatch.h"
+
+#include "irc/IrcLine.h"
+#include "irc/Outgoing.h"
+#include "irc/Settings.h"
+#include "irc/TextUtil.h"
+#include "net/TcpDriver.h"
+#include "platform/Speaker.h"
+#include "tv/Desktop.h"
+#include "tv/Program.h"
+#include "windows/Route.h"
+#include "windows/SessionWindow.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace irc {
+namespace {
+
+using base::String;
+
+constexpr std::string_view ListName = "$list";
+constexpr std::string_view ListTitle = "Listing window";
+constexpr std::string_view Notice = "-- ";
+constexpr std::string_view SessionName = "";
+
+// Only the receive step writes this; the event loop reads it through ReceiveDataWaiting.
+bool dataWaiting = false;
+
+bool IsOwn(std::string_view name) {
+    return SameName(name, NickName);
+}
+
+String Word(const TIrcLine& l, int n) {
+    return WordOf(l.Text, n);
+}
+
+// One leading colon dropped: the text of a trailing parameter, or a lone parameter that a
+// server puts behind a colon (":bob!~b@host NICK :bobby").
+String WithoutColon(std::string_view s) {
+    if (!s.empty() && s.front() == ':')
+        s.remove_prefix(1);
+    return String(s);
+}
+
+bool WindowExists(std::string_view name) {
+    String n(name);
+    return windows::SendToDesktop(windows::cmFindSession, &n) != nullptr;
+}
+
+void CloseSessions(std::string_view name) {
+    String n(name);
+    windows::SendToDesktop(windows::cmCloseSession, &n);
+}
+
+void SetTitle(std::string_view windowName, const String& title) {
+    String t = title;
+    windows::TRouteInfo route;
+    route.Target = windowName;
+    route.Text = &t;
+    windows::SendToDesktop(windows::cmSetTopic, &route);
+}
+
+// "name - topic", or the bare name for an empty topic.
+String TitleWithTopic(std::string_view name, const String& topic) {
+    return topic.empty() ? String(name) : String(name) + " - " + topic;
+}
+
+void Beep() {
+    platform::speaker().Beep(1000, 5);
+}
+
+void OnMessage(TIrcLine& l) {
+    if (IsOwn(l.Target)) {
+        if (!WindowExists(l.Nick))
+            windows::OpenSessionWindow("Query session from " + l.Nick, l.Nick);
+        l.Target = l.Nick;
+    }
+    if (!l.Target.empty())
+        Beep();
+    l.Text = WithoutColon(WordsFrom(l.Text, 3));
+    ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
+}
+
+void OnJoin(TIrcLine& l) {
+    if (IsOwn(l.Nick)) {
+        windows::OpenSessionWindow(l.Target, l.Target);
+        SendTopicRequest(l.Target);
+    }
+    ShowText(l.Target, Notice, l.Nick + " has joined " + l.Target);
+    windows::SendNameAdd(l.Target, l.Nick);
+}
+
+void OnPart(TIrcLine& l) {
+    if (IsOwn(l.Nick)) {
+        CloseSessions(l.Target);
+        return;
+    }
+    ShowText(l.Target, Notice, l.Nick + " has left " + l.Target);
+    windows::SendNameRemove(l.Target, l.Nick);
+}
+
+void OnKick(TIrcLine& l) {
+    const String kicked = Word(l, 3);
+    ShowText(l.Target, Notice, l.Nick + " has kicked " + kicked + " out of " + l.Target);
+    if (IsOwn(kicked))
+        CloseSessions(l.Target);
+    windows::SendNameRemove(l.Target, kicked);
+}
+
+void OnInvite(TIrcLine& l) {
+    const String channel = WithoutColon(Word(l, 3));
+    ShowText(SessionName, Notice, l.Nick + " has invited " + l.Target + " to " + channel);
+    if (IsOwn(l.Target))
+        SendJoin(channel);
+}
+
+void OnMode(TIrcLine& l) {
+    ShowText(l.Target, Notice, l.Nick + " has changed settings to " + WordsFrom(l.Text, 3));
+}
+
+void OnNick(TIrcLine& l) {
+    const String newNick = WithoutColon(Word(l, 2));
+    ShowText(SessionName, Notice, l.Nick + " has changed nicknames to " + newNick);
+    windows::SendNameChange(l.Nick, newNick);
+}
+
+void OnTopic(TIrcLine& l) {
+    const String topic = WithoutColon(WordsFrom(l.Text, 3));
+    ShowText(l.Target, Notice, l.Nick + " has changed the topic to \"" + topic + "\"");
+    SetTitle(l.Target, TitleWithTopic(l.Target, topic));
+}
+
+void OnQuit(TIrcLine& l) {
+    // The reason follows with its colon and nothing between.
+    ShowText(SessionName, Notice, l.Nick + " has quit IRC" + WordsFrom(l.Text, 2));
+    windows::SendNameRemove("", l.Nick);
+}
+
+void OnPing(TIrcLine& l) {
+    SendPong(Word(l, 2));
+    ShowText(SessionName, Notice, "PING PONG --");
+}
+
+struct CommandRow {
+    std::string_view word;
+    void (*handle)(TIrcLine&);
+};
+
+// Tested in this order; the first equal word selects the handling.
+constexpr std::array<CommandRow, 11> CommandTable = {{
+    {"privmsg", OnMessage},
+    {"notice", OnMessage},
+    {"join", OnJoin},
+    {"part", OnPart},
+    {"kick", OnKick},
+    {"invite", OnInvite},
+    {"mode", OnMode},
+    {"nick", OnNick},
+    {"topic", OnTopic},
+    {"quit", OnQuit},
+    {"ping", OnPing},
+}};
+
+void OnNames(TIrcLine& l) {
+    ShowText(SessionName, Notice, l.Text);
+    if (Word(l, 3).view() != "=")
+        return;
+    const base::ShortString<20> channel = Word(l, 4);
+    l.Text = WithoutColon(WordsFrom(l.Text, 5));
+    do {
+        String name;
+        SplitFirstWord(name, l.Text);
+        if (name.starts_with('@'))
+            name.erase(0, 1);
+        // A refill that ends at a blank leaves no name; an empty entry would be a blank row.
+        if (!name.empty())
+            windows::SendNameAdd(channel, name);
+    } while (ContinueLine(l));
+}
+
+void OpenListingWindow() {
+    windows::OpenSessionWindow(ListTitle, ListName);
+}
+
+void OnListStart(TIrcLine& l) {
+    CloseSessions(ListName);
+    OpenListingWindow();
+    ShowText(ListName, "",
+             PadRight(Word(l, 4), 20) + PadRight(Word(l, 6), 8) + WordsFrom(l.Text, 7));
+}
+
+void OnListEntry(TIrcLine& l) {
+    if (!WindowExists(ListName))
+        OpenListingWindow();
+    String number, recipient, channel, count;
+    SplitFirstWord(number, l.Text);
+    SplitFirstWord(recipient, l.Text);
+    SplitFirstWord(channel, l.Text);
+    SplitFirstWord(count, l.Text);
+    // The first character, the colon before the topic, is dropped whatever it is.
+    const std::string_view topic = l.Text.view().substr(l.Text.empty() ? 0 : 1);
+    ShowText(ListName, "", PadRight(channel, 20) + PadRight(count, 8) + topic);
+}
+
+void OnListEnd(TIrcLine& l) {
+    ShowText(ListName, "", l.Text);
+}
+
+void OnTopicReply(TIrcLine& l) {
+    const base::ShortString<20> channel = Word(l, 3);
+    SetTitle(channel, TitleWithTopic(channel, WithoutColon(WordsFrom(l.Text, 4))));
+}
+
+void OnOtherNumeric(TIrcLine& l) {
+    ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ")", l);
+}
+
+// The reply number, or -1 when the command is not a decimal number.
+int ReplyNumber(std::string_view command) {
+    int n = -1;
+    const auto [end, error] = std::from_chars(command.begin(), command.end(), n);
+    if (error != std::errc() || end != command.end())
+        return -1;
+    return n;
+}
+
+void OnNumeric(TIrcLine& l) {
+    switch (ReplyNumber(l.Command)) {
+    case 353:
+        return OnNames(l);
+    case 321:
+        return OnListStart(l);
+    case 322:
+        return OnListEntry(l);
+    case 323:
+        return OnListEnd(l);
+    case 332:
+        return OnTopicReply(l);
+    default:
+        return OnOtherNumeric(l);
+    }
+}
+
+void OnOther(TIrcLine& l) {
+    ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
+}
+
+void Dispatch(TIrcLine& l) {
+    for (const CommandRow& row : CommandTable) {
+        if (l.Command == row.word) {
+            row.handle(l);
+            return;
+        }
+    }
+    if (!l.Command.empty() && l.Command[0] >= '0' && l.Command[0] <= '9')
+        OnNumeric(l);
+    else
+        OnOther(l);
+}
+
+} // namespace
+
+void ReceiveStep() {
+    dataWaiting = false;
+    if (!net::TcpAlive(IrcSocket)) {
+        if (tv::TProgram::deskTop)
+            tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+        return;
+    }
+    dataWaiting = net::TcpDataWaiting(IrcSocket);
+    if (!dataWaiting)
+        return;
+    TIrcLine line;
+    ReadIrcLine(line);
+    Dispatch(line);
+    // A handler that shows only part of a long line must not leave its rest to be read as
+    // the next line.
+    SkipRestOfLine(line);
+}
+
+bool ReceiveDataWaiting() {
+    return dataWaiting;
+}
+
+} // namespace irc
