@@ -35,9 +35,14 @@ void WrapParagraph(std::string_view para, int width, bool centred, std::vector<T
         // since the word before it fits whole.
         const std::size_t blank = para.substr(0, fit + 1).rfind(' ');
         std::size_t cut = fit;
-        if (blank != std::string_view::npos && blank > 0)
-            cut = blank;
-        else if (fit == 0)
+        if (blank != std::string_view::npos) {
+            std::size_t end = blank;
+            while (end > 0 && para[end - 1] == ' ')
+                --end; // the run of blanks at the break belongs to neither line
+            if (end > 0)
+                cut = end;
+        }
+        if (cut == 0)
             cut = NextCharStart(para, 0); // one character wider than the line: show it anyway
         AddLine(para.substr(0, cut), width, centred, out);
         para.remove_prefix(cut);
