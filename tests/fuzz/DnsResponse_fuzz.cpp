@@ -1,5 +1,6 @@
 // Reads a DNS response made of any bytes. The sanitizers catch a read past the message; the
 // checks below catch an answer accepted from a message that cannot carry one.
+#include "fuzz/FuzzCheck.h"
 #include "net/DnsMessage.h"
 
 #include <cstddef>
@@ -7,16 +8,13 @@
 #include <cstdlib>
 #include <span>
 
+using fuzz::Require;
+
 namespace {
 
 constexpr std::size_t HeaderSize = 12;
 // The smallest answer: a compression pointer (2), type, class, time to live, length, address.
 constexpr std::size_t SmallestAnswer = 2 + 2 + 2 + 4 + 2 + 4;
-
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
 
 } // namespace
 

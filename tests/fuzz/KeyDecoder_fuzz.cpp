@@ -1,6 +1,7 @@
 // Decodes any bytes a terminal could send, fed in chunks at moving times. Decoding must end,
 // give no more events than the bytes allow, and leave nothing undecided once the escape delay
 // has passed after the last byte.
+#include "fuzz/FuzzCheck.h"
 #include "tv/terminal/KeyDecoder.h"
 
 #include <cstddef>
@@ -8,12 +9,9 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
+using fuzz::Require;
 
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
+namespace {
 
 // Takes every event ready at `now`; a decoder that kept producing events from finite input
 // would trip the bound.

@@ -1,6 +1,7 @@
 // Feeds a line buffer arbitrary chunks of bytes and takes lines of arbitrary lengths from it,
 // as the socket driver does. The bytes delivered, joined, must be exactly the bytes received
 // without their line ends: nothing lost, nothing doubled, no line end handed out.
+#include "fuzz/FuzzCheck.h"
 #include "net/LineBuffer.h"
 
 #include <array>
@@ -10,12 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using fuzz::Require;
 
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
+namespace {
 
 // The received bytes as lines: every line end (LF, CR LF, CR) becomes a single '\n'.
 std::string Lines(std::string_view stream) {

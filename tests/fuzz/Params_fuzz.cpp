@@ -2,6 +2,7 @@
 // the bytes, each within a short string, and writing them back and reading again must give
 // the same four values.
 #include "app/Params.h"
+#include "fuzz/FuzzCheck.h"
 #include "irc/Settings.h"
 
 #include <fcntl.h>
@@ -13,12 +14,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using fuzz::Require;
 
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
+namespace {
 
 // A private folder for the one parameter file the runs share, removed when the fuzzer exits.
 class TempFolder {

@@ -1,5 +1,6 @@
 // Wraps any text at any width as a window does, and expands its tabs. Every cut must make
 // progress, fit the width, keep the text's bytes in order and never split a UTF-8 character.
+#include "fuzz/FuzzCheck.h"
 #include "irc/TextUtil.h"
 
 #include <cstddef>
@@ -8,12 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using fuzz::Require;
 
-void Require(bool ok) {
-    if (!ok)
-        std::abort();
-}
+namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -66,18 +64,21 @@ void CheckWrap(base::String text, int width) {
         const std::size_t removed = before.size() - text.size();
         Require(text.size() < before.size());
         Require(before.substr(removed) == text.view());
-        // The piece is what was removed, less one blank when the cut fell on a blank.
         std::string_view taken = std::string_view(before).substr(0, removed);
-        if (piece.view() != irc::ExpandTabs(taken).view()) {
+        if (text.empty() && piece.view() == irc::ExpandTabs(taken).view()) {
+            // All of the text fitted.
+        } else if (taken.find_first_of(" \t") != std::string_view::npos) {
+            // A cut at the last blank that fits: the blank is dropped, the rest is the piece.
             Require(IsBlank(taken.back()));
             taken.remove_suffix(1);
             Require(piece.view() == irc::ExpandTabs(taken).view());
+        } else {
+            // A forced cut inside a word must fall between characters, so what is left never
+            // starts inside one.
+            Require(piece.view() == taken);
+            Require(text.empty() || !IsContinuation(text[0]));
         }
         Require(piece.size() <= static_cast<std::size_t>(width) || IsOneCharacter(taken));
-        // A cut that drops no blank is a forced cut inside a word: it must fall between
-        // characters, so what is left never starts inside one.
-        if (!text.empty() && taken.size() == removed)
-            Require(!IsContinuation(text[0]));
     }
     // An empty text gives an empty piece and stays empty.
     Require(irc::WrapCut(text, width).empty() && text.empty());
