@@ -39,10 +39,10 @@ public:
     int IndexOf(const TView* p) const; // 0 = front, -1 when not inside
 
     void SetCurrent(TView* p, SelectMode mode);
-    // Selects the next selectable view behind (forwards = true: in front of) the current one,
-    // wrapping around. False when there is none.
+    // Makes the next visible, selectable view current: forwards goes in insertion order (towards
+    // the front, wrapping to the back-most), backwards the other way. False when there is none.
     bool FocusNext(bool forwards);
-    void SelectNext(bool forwards);
+    void SelectNext(bool forwards); // as FocusNext, through Select (ofTopSelect applies)
     // Makes the front-most visible selectable view current.
     void ResetCurrent();
 
@@ -78,6 +78,11 @@ public:
     TView* Current = nullptr;
     PhaseType Phase = phFocused;
     std::uint16_t EndState = 0;
+
+protected:
+    // Deletes every sub-view now (a destructor's work, for derived classes that must do it
+    // before their own state goes).
+    void FreeSubViews();
 
 private:
     friend class TView;

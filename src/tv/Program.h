@@ -78,6 +78,8 @@ public:
     void MarkScreenChanged() { screenDirty_ = true; }
     // The view whose cursor is shown: the deepest current view from the program down.
     TView* FocusedView() const;
+    // The innermost modal view (the program itself when no dialog runs).
+    TView* TopModalView() const;
 
     static TProgram* application;
     static TDesktop* deskTop;

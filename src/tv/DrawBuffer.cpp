@@ -1,0 +1,111 @@
+#include "tv/DrawBuffer.h"
+
+#include "tv/TextWidth.h"
+
+#include <algorithm>
+
+namespace tv {
+
+namespace {
+// A single character put by MoveChar or PutChar obeys the same rule as text: controls show as
+// pictures.
+char32_t VisibleChar(char32_t c) {
+    if (c < 0x20)
+        return 0x2400 + c;
+    if (c == 0x7F)
+        return 0x2421;
+    if ((c >= 0x80 && c <= 0x9F) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0xFFFD;
+    return c;
+}
+} // namespace
+
+TDrawBuffer::TDrawBuffer() {
+    cells_.fill(TScreenCell{});
+}
+
+void TDrawBuffer::MoveChar(int indent, char32_t c, TColorAttr attr, int count) {
+    const int end = std::min(maxViewWidth, indent + count);
+    for (int i = std::max(0, indent); i < end; ++i) {
+        TScreenCell& cell = cells_[static_cast<std::size_t>(i)];
+        if (c != 0) {
+            cell.ch = VisibleChar(c);
+            cell.mark = 0;
+            cell.width = 1;
+        }
+        if (attr != 0)
+            cell.attr = attr;
+    }
+}
+
+int TDrawBuffer::MoveStr(int indent, std::string_view text, TColorAttr attr, int maxWidth) {
+    const int limit = std::min(maxViewWidth, indent + std::max(0, maxWidth));
+    int x = std::max(0, indent);
+    for (std::size_t pos = 0; pos < text.size() && x < limit;) {
+        const TDecodedChar d = DecodeDisplayChar(text, pos);
+        pos += static_cast<std::size_t>(d.bytes);
+        if (d.width == 0) {
+            // A combining mark rides on the cell before it; a second one is dropped.
+            if (x > indent) {
+                int base = x - 1;
+                if (cells_[static_cast<std::size_t>(base)].width == 0 && base > 0)
+                    --base;
+                TScreenCell& cell = cells_[static_cast<std::size_t>(base)];
+                if (cell.mark == 0)
+                    cell.mark = d.ch;
+            }
+            continue;
+        }
+        if (x + d.width > limit)
+            break;
+        TScreenCell& cell = cells_[static_cast<std::size_t>(x)];
+        cell = TScreenCell{d.ch, 0, attr ? attr : cell.attr, static_cast<std::uint8_t>(d.width)};
+        if (d.width == 2) {
+            TScreenCell& right = cells_[static_cast<std::size_t>(x + 1)];
+            right = TScreenCell{U' ', 0, cell.attr, 0};
+        }
+        x += d.width;
+    }
+    return x - std::max(0, indent);
+}
+
+int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs) {
+    const auto normal = static_cast<TColorAttr>(attrs & 0xFF);
+    const auto high = static_cast<TColorAttr>(attrs >> 8);
+    bool highlighted = false;
+    int x = indent;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t tilde = text.find('~', start);
+        const std::string_view part = text.substr(
+            start, tilde == std::string_view::npos ? text.size() - start : tilde - start);
+        x += MoveStr(x, part, highlighted ? high : normal);
+        if (tilde == std::string_view::npos)
+            break;
+        highlighted = !highlighted;
+        start = tilde + 1;
+    }
+    return x - indent;
+}
+
+void TDrawBuffer::MoveBuf(int indent, const TScreenCell* source, int count) {
+    const int end = std::min(maxViewWidth, indent + count);
+    for (int i = std::max(0, indent); i < end; ++i)
+        cells_[static_cast<std::size_t>(i)] = source[i - indent];
+}
+
+void TDrawBuffer::PutAttribute(int indent, TColorAttr attr) {
+    if (indent >= 0 && indent < maxViewWidth)
+        cells_[static_cast<std::size_t>(indent)].attr = attr;
+}
+
+void TDrawBuffer::PutChar(int indent, char32_t c) {
+    if (indent >= 0 && indent < maxViewWidth) {
+        TScreenCell& cell = cells_[static_cast<std::size_t>(indent)];
+        cell.ch = VisibleChar(c);
+        cell.mark = 0;
+        cell.width = 1;
+    }
+}
+
+} // namespace tv

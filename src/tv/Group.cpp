@@ -1,0 +1,395 @@
+#include "tv/Group.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tv {
+
+TGroup::TGroup(const TRect& bounds) : TView(bounds) {
+    Options |= ofSelectable;
+    EventMask = 0xFFFF;
+}
+
+TGroup::~TGroup() {
+    FreeSubViews();
+}
+
+void TGroup::FreeSubViews() {
+    Current = nullptr;
+    std::vector<TView*> views;
+    views.swap(views_);
+    for (TView* v : views) {
+        v->Owner = nullptr;
+        delete v;
+    }
+}
+
+// --- membership
+
+void TGroup::Insert(TView* p) {
+    InsertBefore(p, First());
+}
+
+void TGroup::InsertBefore(TView* p, TView* target) {
+    if (!p || p == this)
+        return;
+    if (p->Owner)
+        p->Owner->Remove(p);
+    if (p->Options & ofCenterX)
+        p->Origin.x = (Size.x - p->Size.x) / 2;
+    if (p->Options & ofCenterY)
+        p->Origin.y = (Size.y - p->Size.y) / 2;
+    int index = target ? IndexOf(target) : -1;
+    if (index < 0)
+        index = static_cast<int>(views_.size());
+    views_.insert(views_.begin() + index, p);
+    p->Owner = this;
+    if (State & sfActive)
+        p->SetState(sfActive, true);
+    if (p->State & sfVisible) {
+        p->DrawView();
+        if (p->Options & ofSelectable)
+            ResetCurrent();
+    }
+}
+
+void TGroup::Remove(TView* p) {
+    const int index = IndexOf(p);
+    if (index < 0)
+        return;
+    if (Current == p) {
+        if (State & sfFocused)
+            p->SetState(sfFocused, false);
+        p->SetState(sfSelected, false);
+        Current = nullptr;
+    }
+    views_.erase(views_.begin() + index);
+    p->Owner = nullptr;
+    if (p->State & sfVisible) {
+        const TRect r = p->GetBounds();
+        RedrawBehind(TRect(r.a.x, r.a.y, r.b.x + 2, r.b.y + 1));
+    }
+    if (!Current)
+        ResetCurrent();
+}
+
+void TGroup::Delete(TView* p) {
+    if (p && p->Owner == this)
+        TView::Destroy(p);
+}
+
+void TGroup::ForEach(const std::function<void(TView*)>& action) {
+    const std::vector<TView*> snapshot = views_;
+    for (TView* v : snapshot)
+        if (Contains(v))
+            action(v);
+}
+
+TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) {
+    const std::vector<TView*> snapshot = views_;
+    for (TView* v : snapshot)
+        if (Contains(v) && test(v))
+            return v;
+    return nullptr;
+}
+
+TView* TGroup::First() const {
+    return views_.empty() ? nullptr : views_.front();
+}
+
+TView* TGroup::Last() const {
+    return views_.empty() ? nullptr : views_.back();
+}
+
+bool TGroup::Contains(const TView* p) const {
+    return std::find(views_.begin(), views_.end(), p) != views_.end();
+}
+
+int TGroup::IndexOf(const TView* p) const {
+    const auto it = std::find(views_.begin(), views_.end(), p);
+    return it == views_.end() ? -1 : static_cast<int>(it - views_.begin());
+}
+
+void TGroup::MoveToIndex(TView* p, int index) {
+    const int from = IndexOf(p);
+    if (from < 0)
+        return;
+    views_.erase(views_.begin() + from);
+    index = std::clamp(index, 0, static_cast<int>(views_.size()));
+    views_.insert(views_.begin() + index, p);
+}
+
+// --- focus
+
+void TGroup::SetCurrent(TView* p, SelectMode mode) {
+    if (Current == p)
+        return;
+    Lock();
+    TView* old = Current;
+    // enterSelect (a modal view taking over) leaves the old view selected; leaveSelect (the
+    // modal view going) does not select anew what was never deselected.
+    if (old && (State & sfFocused))
+        old->SetState(sfFocused, false);
+    if (old && mode != SelectMode::enterSelect)
+        old->SetState(sfSelected, false);
+    Current = p;
+    if (p && mode != SelectMode::leaveSelect)
+        p->SetState(sfSelected, true);
+    if (p && (State & sfFocused))
+        p->SetState(sfFocused, true);
+    Unlock();
+}
+
+void TGroup::ResetCurrent() {
+    TView* front = nullptr;
+    for (TView* v : views_)
+        if ((v->State & sfVisible) && (v->Options & ofSelectable) && !(v->State & sfDisabled)) {
+            front = v;
+            break;
+        }
+    SetCurrent(front, SelectMode::normalSelect);
+}
+
+bool TGroup::FocusNext(bool forwards) {
+    TView* next = nullptr;
+    const int n = static_cast<int>(views_.size());
+    const int start = Current ? IndexOf(Current) : (forwards ? n : -1);
+    for (int step = 1; step <= n; ++step) {
+        // Insertion order runs from the back of the list to its front.
+        const int i = ((forwards ? start - step : start + step) % n + n) % n;
+        TView* v = views_[static_cast<std::size_t>(i)];
+        if ((v->State & sfVisible) && (v->Options & ofSelectable) && !(v->State & sfDisabled)) {
+            next = v;
+            break;
+        }
+    }
+    if (!next || next == Current)
+        return false;
+    SetCurrent(next, SelectMode::normalSelect);
+    return true;
+}
+
+void TGroup::SelectNext(bool forwards) {
+    TView* saved = Current;
+    if (FocusNext(forwards) && Current != saved && (Current->Options & ofTopSelect))
+        Current->MakeFirst();
+}
+
+// --- modal execution
+
+std::uint16_t TGroup::ExecView(TView* p) {
+    if (!p)
+        return cmCancel;
+    TGroup* const savedOwner = p->Owner;
+    TView* const savedCurrent = Current;
+    if (!savedOwner)
+        Insert(p);
+    else if (savedOwner != this)
+        return cmCancel;
+    SetCurrent(p, SelectMode::enterSelect);
+    p->SetState(sfModal, true);
+    const std::uint16_t result = p->Execute();
+    p->SetState(sfModal, false);
+    if (!savedOwner && p->Owner == this)
+        Remove(p);
+    if (savedCurrent && Contains(savedCurrent))
+        SetCurrent(savedCurrent, SelectMode::leaveSelect);
+    return result;
+}
+
+std::uint16_t TGroup::Execute() {
+    do {
+        EndState = 0;
+        do {
+            TEvent event;
+            GetEvent(event);
+            HandleEvent(event);
+            if (event.what != evNothing)
+                EventError(event);
+        } while (EndState == 0);
+    } while (!Valid(EndState));
+    return EndState;
+}
+
+void TGroup::EndModal(std::uint16_t command) {
+    if (State & sfModal)
+        EndState = command;
+    else
+        TView::EndModal(command);
+}
+
+void TGroup::EventError(TEvent& event) {
+    if (Owner)
+        Owner->EventError(event);
+}
+
+// --- drawing
+
+void TGroup::Draw() {
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        if ((*it)->State & sfVisible)
+            (*it)->Draw();
+}
+
+void TGroup::Redraw() {
+    DrawView();
+}
+
+void TGroup::RedrawBehind(const TRect& area) {
+    if (!Exposed())
+        return;
+    if (Locked()) {
+        drawPending_ = true;
+        return;
+    }
+    for (TGroup* g = Owner; g; g = g->Owner)
+        if (g->Locked()) {
+            g->drawPending_ = true;
+            return;
+        }
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+        TRect r = (*it)->GetBounds();
+        r.intersect(area);
+        if (((*it)->State & sfVisible) && !r.isEmpty())
+            (*it)->Draw();
+    }
+}
+
+void TGroup::Lock() {
+    ++lockCount_;
+}
+
+void TGroup::Unlock() {
+    if (lockCount_ == 0 || --lockCount_ > 0)
+        return;
+    if (drawPending_) {
+        drawPending_ = false;
+        DrawView();
+    }
+}
+
+// --- events
+
+void TGroup::DeliverTo(TView* p, TEvent& event) {
+    if (!p || event.what == evNothing)
+        return;
+    if ((p->State & sfDisabled) && (event.what & (positionalEvents | focusedEvents)))
+        return;
+    if (!(event.what & p->EventMask))
+        return;
+    p->HandleEvent(event);
+}
+
+void TGroup::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (event.what == evNothing)
+        return;
+    TDeliveryScope scope;
+    if (event.what & focusedEvents) {
+        Phase = phPreProcess;
+        for (TView* v : std::vector<TView*>(views_)) {
+            if (event.what == evNothing)
+                break;
+            if (Contains(v) && (v->Options & ofPreProcess))
+                DeliverTo(v, event);
+        }
+        Phase = phFocused;
+        if (Current)
+            DeliverTo(Current, event);
+        Phase = phPostProcess;
+        for (TView* v : std::vector<TView*>(views_)) {
+            if (event.what == evNothing)
+                break;
+            if (Contains(v) && (v->Options & ofPostProcess))
+                DeliverTo(v, event);
+        }
+        Phase = phFocused;
+    } else if (event.what & positionalEvents) {
+        for (TView* v : views_)
+            if (v->ContainsMouse(event)) {
+                DeliverTo(v, event);
+                break;
+            }
+    } else {
+        // Broadcasts and other messages go to every sub-view until one takes it. The views
+        // are taken from a snapshot: one may close itself (or another) meanwhile.
+        for (TView* v : std::vector<TView*>(views_)) {
+            if (event.what == evNothing)
+                break;
+            if (Contains(v))
+                DeliverTo(v, event);
+        }
+    }
+}
+
+// --- geometry and state
+
+void TGroup::ChangeBounds(const TRect& bounds) {
+    const TPoint delta = (bounds.b - bounds.a) - Size;
+    SetBounds(bounds);
+    if (delta == TPoint{}) {
+        DrawView();
+        return;
+    }
+    Lock();
+    ForEach([delta](TView* v) {
+        TRect r;
+        v->CalcBounds(r, delta);
+        v->ChangeBounds(r);
+    });
+    drawPending_ = true;
+    Unlock();
+}
+
+void TGroup::SetState(std::uint16_t aState, bool enable) {
+    TView::SetState(aState, enable);
+    if (aState & (sfActive | sfDragging)) {
+        Lock();
+        ForEach([aState, enable](TView* v) { v->SetState(aState, enable); });
+        Unlock();
+    }
+    if ((aState & sfFocused) && Current)
+        Current->SetState(sfFocused, enable);
+}
+
+bool TGroup::Valid(std::uint16_t command) {
+    if (command == cmReleasedFocus)
+        return !Current || Current->Valid(command);
+    return FirstThat([command](TView* v) { return !v->Valid(command); }) == nullptr;
+}
+
+std::uint16_t TGroup::GetHelpCtx() const {
+    if (State & sfDragging)
+        return hcDragging;
+    std::uint16_t h = Current ? Current->GetHelpCtx() : hcNoContext;
+    if (h == hcNoContext)
+        h = TView::GetHelpCtx();
+    return h;
+}
+
+// --- data: in insertion order, back to front
+
+std::size_t TGroup::DataSize() {
+    std::size_t total = 0;
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        total += (*it)->DataSize();
+    return total;
+}
+
+void TGroup::GetData(void* rec) {
+    auto* out = static_cast<char*>(rec);
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+        (*it)->GetData(out);
+        out += (*it)->DataSize();
+    }
+}
+
+void TGroup::SetData(const void* rec) {
+    const auto* in = static_cast<const char*>(rec);
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+        (*it)->SetData(in);
+        in += (*it)->DataSize();
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,323 @@
+#include "tv/Program.h"
+
+#include "platform/Clock.h"
+#include "tv/Desktop.h"
+#include "tv/MenuBar.h"
+#include "tv/StatusLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+
+namespace tv {
+
+TProgram* TProgram::application = nullptr;
+TDesktop* TProgram::deskTop = nullptr;
+TMenuBar* TProgram::menuBar = nullptr;
+TStatusLine* TProgram::statusLine = nullptr;
+std::uint16_t TProgram::screenMode = smCO80;
+
+namespace {
+// Frames are written at most this often while events keep arriving.
+constexpr std::int64_t minFlushIntervalMs = 16;
+
+TCommandSet StartCommands() {
+    TCommandSet s = TCommandSet::All();
+    for (const std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
+        s.DisableCmd(c);
+    return s;
+}
+} // namespace
+
+TProgram::TProgram(std::unique_ptr<TBackend> backend)
+    : TGroup(TRect(TPoint{}, backend->ScreenSize())), backend_(std::move(backend)), screen_(Size) {
+    application = this;
+    State = sfVisible | sfSelected | sfFocused | sfActive | sfModal;
+    Options = 0;
+    screenMode = Size.y > 25 ? static_cast<std::uint16_t>(smCO80 | smFont8x8) : smCO80;
+    SetCommands(StartCommands());
+    commandSetChanged = false;
+}
+
+TProgram::~TProgram() {
+    // The sub-views go first, while the statics still describe this program.
+    FreeSubViews();
+    application = nullptr;
+    deskTop = nullptr;
+    menuBar = nullptr;
+    statusLine = nullptr;
+}
+
+void TProgram::InitViews() {
+    if (viewsBuilt_)
+        return;
+    viewsBuilt_ = true;
+    InitStatusLine();
+    InitMenuBar();
+    InitDeskTop();
+    if (deskTop)
+        Insert(deskTop);
+    if (statusLine)
+        Insert(statusLine);
+    if (menuBar)
+        Insert(menuBar);
+    Redraw();
+}
+
+void TProgram::InitStatusLine() {
+    TRect r = GetExtent();
+    r.a.y = r.b.y - 1;
+    statusLine =
+        new TStatusLine(r, TStatusDef(0, 0xFFFF) + TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
+                               TStatusItem("", kbF10, cmMenu) + TStatusItem("", kbAltF3, cmClose) +
+                               TStatusItem("", kbF5, cmZoom) + TStatusItem("", kbCtrlF5, cmResize) +
+                               TStatusItem("", kbF6, cmNext));
+}
+
+void TProgram::InitMenuBar() {
+    TRect r = GetExtent();
+    r.b.y = r.a.y + 1;
+    menuBar = new TMenuBar(r, TMenu());
+}
+
+void TProgram::InitDeskTop() {
+    TRect r = GetExtent();
+    r.a.y += 1;
+    r.b.y -= 1;
+    deskTop = new TDesktop(r);
+}
+
+void TProgram::Run() {
+    InitViews();
+    State |= sfModal;
+    Execute();
+    FlushScreen();
+}
+
+// --- events
+
+bool TProgram::TakeQueuedEvent(TEvent& event) {
+    if (pending_.empty())
+        return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+bool TProgram::TakeBackendEvent(TEvent& event) {
+    if (backend_->TakeResize())
+        ApplyScreenSize();
+    return backend_->PollEvent(event);
+}
+
+void TProgram::OfferToStatusLine(TEvent& event) {
+    // Status keys work in every modal state, so they are turned into commands here, before the
+    // modal view sees the event.
+    if (!statusLine)
+        return;
+    if (event.what == evKeyDown || (event.what == evMouseDown && statusLine->ContainsMouse(event)))
+        statusLine->HandleEvent(event);
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    if (TakeQueuedEvent(event) || TakeBackendEvent(event)) {
+        OfferToStatusLine(event);
+        FlushIfDue();
+        return;
+    }
+    Idle();
+    if (TakeQueuedEvent(event)) {
+        OfferToStatusLine(event);
+        return;
+    }
+    if (HasPendingWork()) {
+        FlushIfDue();
+    } else {
+        FlushScreen();
+        WaitForInput();
+    }
+    event = TEvent{};
+}
+
+void TProgram::PutEvent(const TEvent& event) {
+    pending_.push_back(event);
+}
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown) {
+        const char c = AltLetterOf(event.keyDown.keyCode);
+        if (c >= '1' && c <= '9' &&
+            Message(deskTop, evBroadcast, cmSelectWindowNum,
+                    reinterpret_cast<void*>(static_cast<std::intptr_t>(c - '0'))))
+            ClearEvent(event);
+    }
+    TGroup::HandleEvent(event);
+    if (event.what == evCommand && event.message.command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+void TProgram::Idle() {
+    if (statusLine)
+        statusLine->Update();
+    if (commandSetChanged) {
+        commandSetChanged = false;
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    }
+}
+
+int TProgram::IdleTimeoutMs() {
+    return -1;
+}
+
+bool TProgram::HasPendingWork() {
+    return false;
+}
+
+void TProgram::WatchDescriptor(int fd) {
+    if (fd >= 0 && std::find(watched_.begin(), watched_.end(), fd) == watched_.end())
+        watched_.push_back(fd);
+}
+
+void TProgram::UnwatchDescriptor(int fd) {
+    watched_.erase(std::remove(watched_.begin(), watched_.end(), fd), watched_.end());
+}
+
+void TProgram::WaitForInput() {
+    std::vector<pollfd> fds;
+    const bool headless = backend_->InputFd() < 0 && backend_->WakeFd() < 0;
+    for (const int fd : {backend_->InputFd(), backend_->WakeFd()})
+        if (fd >= 0)
+            fds.push_back(pollfd{fd, POLLIN, 0});
+    for (const int fd : watched_)
+        fds.push_back(pollfd{fd, POLLIN, 0});
+    int timeout = -1;
+    for (const int t : {IdleTimeoutMs(), backend_->PendingInputTimeoutMs()})
+        if (t >= 0)
+            timeout = timeout < 0 ? t : std::min(timeout, t);
+    // A backend without descriptors (the headless one) is asked again at once.
+    if (headless)
+        timeout = 0;
+    if (fds.empty() && timeout == 0)
+        return;
+    while (::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout) < 0 && errno == EINTR) {
+    }
+}
+
+// --- screen
+
+TView* TProgram::FocusedView() const {
+    const TView* v = this;
+    while (const auto* g = dynamic_cast<const TGroup*>(v)) {
+        if (!g->Current)
+            break;
+        v = g->Current;
+    }
+    return const_cast<TView*>(v);
+}
+
+TView* TProgram::TopModalView() const {
+    const TView* top = this;
+    const TView* v = this;
+    while (const auto* g = dynamic_cast<const TGroup*>(v)) {
+        if (!g->Current)
+            break;
+        v = g->Current;
+        if (v->State & sfModal)
+            top = v;
+    }
+    return const_cast<TView*>(top);
+}
+
+void TProgram::FlushScreen() {
+    TView* focused = FocusedView();
+    TPoint cursor{};
+    bool visible = false;
+    if (focused && (focused->State & sfCursorVis) &&
+        focused->GetExtent().contains(focused->Cursor)) {
+        const TPoint g = focused->MakeGlobal(focused->Cursor);
+        bool shadowed = false;
+        if (focused->Exposed() && focused->CellVisible(g, shadowed)) {
+            cursor = g;
+            visible = true;
+        }
+    }
+    backend_->Flush(screen_, cursor, visible);
+    screenDirty_ = false;
+    lastFlushMs_ = platform::clock().MonotonicMs();
+}
+
+void TProgram::FlushIfDue() {
+    if (screenDirty_ && platform::clock().MonotonicMs() - lastFlushMs_ >= minFlushIntervalMs)
+        FlushScreen();
+}
+
+void TProgram::ApplyScreenSize() {
+    const TPoint size = backend_->ScreenSize();
+    if (size != screen_.size())
+        screen_.resize(size);
+    ChangeBounds(TRect(TPoint{}, size));
+    Redraw();
+    screenDirty_ = true;
+}
+
+void TProgram::SetScreenMode(std::uint16_t mode) {
+    bool ok = false;
+    if (mode & smFont8x8)
+        ok = backend_->SetLineCount(50) || backend_->SetLineCount(43);
+    else
+        ok = backend_->SetLineCount(25);
+    if (!ok)
+        return;
+    screenMode = mode;
+    backend_->TakeResize();
+    ApplyScreenSize();
+}
+
+void TProgram::Suspend() {
+    backend_->Suspend();
+}
+
+void TProgram::Resume() {
+    backend_->Resume();
+    backend_->TakeResize();
+    ApplyScreenSize();
+    FlushScreen();
+}
+
+// --- memory
+
+void TProgram::OutOfMemory() {}
+
+TView* TProgram::ValidView(TView* p) {
+    if (!p) {
+        OutOfMemory();
+        return nullptr;
+    }
+    if (!p->Valid(cmValid)) {
+        TView::Destroy(p);
+        return nullptr;
+    }
+    return p;
+}
+
+const TPalette& TProgram::GetPalette() const {
+    return AppColorPalette();
+}
+
+// --- application
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend) : TProgram(std::move(backend)) {}
+
+void TApplication::Tile() {
+    if (deskTop)
+        deskTop->Tile(deskTop->GetExtent());
+}
+
+void TApplication::Cascade() {
+    if (deskTop)
+        deskTop->Cascade(deskTop->GetExtent());
+}
+
+} // namespace tv

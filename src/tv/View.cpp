@@ -1,0 +1,728 @@
+#include "tv/View.h"
+
+#include "tv/Group.h"
+#include "tv/Program.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+// The window commands start disabled; a window enables them while it is selected.
+TCommandSet InitialCommands() {
+    TCommandSet s = TCommandSet::All();
+    for (const std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
+        s.DisableCmd(c);
+    return s;
+}
+
+TCommandSet& CurCommands() {
+    static TCommandSet set = InitialCommands();
+    return set;
+}
+
+int deliveryDepth = 0;
+std::vector<TView*>& Doomed() {
+    static std::vector<TView*> doomed;
+    return doomed;
+}
+
+bool InShadow(const TRect& r, TPoint p) {
+    const TRect right(r.b.x, r.a.y + 1, r.b.x + 2, r.b.y + 1);
+    const TRect bottom(r.a.x + 2, r.b.y, r.b.x, r.b.y + 1);
+    return right.contains(p) || bottom.contains(p);
+}
+
+// Writes one cell, keeping wide characters whole: a wide character whose half is overwritten
+// becomes a blank.
+void PutCell(TScreenBuffer& screen, TPoint g, const TScreenCell& cell) {
+    TScreenCell& dst = screen.at(g.x, g.y);
+    if (dst.width == 0 && cell.width != 0 && g.x > 0) {
+        TScreenCell& left = screen.at(g.x - 1, g.y);
+        if (left.width == 2)
+            left = TScreenCell{U' ', 0, left.attr, 1};
+    }
+    if (dst.width == 2 && cell.width != 2 && g.x + 1 < screen.size().x) {
+        TScreenCell& right = screen.at(g.x + 1, g.y);
+        if (right.width == 0)
+            right = TScreenCell{U' ', 0, right.attr, 1};
+    }
+    dst = cell;
+}
+
+TScreenCell Blank(const TScreenCell& c) {
+    return TScreenCell{U' ', 0, c.attr, 1};
+}
+
+} // namespace
+
+bool TView::commandSetChanged = false;
+
+// --- delivery scope
+
+TDeliveryScope::TDeliveryScope() {
+    ++deliveryDepth;
+}
+
+TDeliveryScope::~TDeliveryScope() {
+    if (--deliveryDepth > 0)
+        return;
+    // Deleting may destroy more views (a window's destructor); keep going until none are left.
+    while (!Doomed().empty()) {
+        std::vector<TView*> batch;
+        batch.swap(Doomed());
+        for (TView* v : batch)
+            delete v;
+    }
+}
+
+bool TDeliveryScope::Active() {
+    return deliveryDepth > 0;
+}
+
+// --- construction
+
+TView::TView(const TRect& bounds) {
+    SetBounds(bounds);
+}
+
+TView::~TView() {
+    if (Owner)
+        Owner->Remove(this);
+    auto& doomed = Doomed();
+    doomed.erase(std::remove(doomed.begin(), doomed.end(), this), doomed.end());
+}
+
+void TView::Destroy(TView* view) {
+    if (!view)
+        return;
+    if (view->Owner)
+        view->Owner->Remove(view);
+    if (!TDeliveryScope::Active()) {
+        delete view;
+        return;
+    }
+    auto& doomed = Doomed();
+    if (std::find(doomed.begin(), doomed.end(), view) == doomed.end())
+        doomed.push_back(view);
+}
+
+// --- geometry
+
+TRect TView::GetBounds() const {
+    return TRect(Origin, Origin + Size);
+}
+
+TRect TView::GetExtent() const {
+    return TRect(0, 0, Size.x, Size.y);
+}
+
+TRect TView::GetClipRect() const {
+    TRect clip = GetBounds();
+    if (Owner)
+        clip.intersect(Owner->GetClipRect());
+    clip.move(-Origin.x, -Origin.y);
+    return clip;
+}
+
+void TView::SetBounds(const TRect& bounds) {
+    Origin = bounds.a;
+    Size = bounds.b - bounds.a;
+}
+
+void TView::ChangeBounds(const TRect& bounds) {
+    SetBounds(bounds);
+    DrawView();
+}
+
+void TView::CalcBounds(TRect& bounds, TPoint delta) {
+    bounds = GetBounds();
+    if (!Owner)
+        return;
+    const TPoint s = Owner->Size;
+    // gfGrowRel scales a coordinate with the owner's size; otherwise it moves by the change.
+    auto grow = [this](int& i, int newSize, int d) {
+        if ((GrowMode & gfGrowRel) && newSize - d != 0)
+            i = (i * newSize + ((newSize - d) >> 1)) / (newSize - d);
+        else
+            i += d;
+    };
+    if (GrowMode & gfGrowLoX)
+        grow(bounds.a.x, s.x, delta.x);
+    if (GrowMode & gfGrowHiX)
+        grow(bounds.b.x, s.x, delta.x);
+    if (GrowMode & gfGrowLoY)
+        grow(bounds.a.y, s.y, delta.y);
+    if (GrowMode & gfGrowHiY)
+        grow(bounds.b.y, s.y, delta.y);
+    TPoint min, max;
+    SizeLimits(min, max);
+    bounds.b.x = bounds.a.x + std::clamp(bounds.width(), min.x, std::max(min.x, max.x));
+    bounds.b.y = bounds.a.y + std::clamp(bounds.height(), min.y, std::max(min.y, max.y));
+}
+
+void TView::SizeLimits(TPoint& min, TPoint& max) {
+    min = {0, 0};
+    max = Owner ? Owner->Size : TPoint{0x7FFF, 0x7FFF};
+}
+
+void TView::Locate(TRect bounds) {
+    TPoint min, max;
+    SizeLimits(min, max);
+    bounds.b.x = bounds.a.x + std::clamp(bounds.width(), min.x, std::max(min.x, max.x));
+    bounds.b.y = bounds.a.y + std::clamp(bounds.height(), min.y, std::max(min.y, max.y));
+    if (bounds == GetBounds())
+        return;
+    if (!Owner) {
+        ChangeBounds(bounds);
+        return;
+    }
+    // The owner draws once afterwards, covering both the old and the new place.
+    TGroup* owner = Owner;
+    owner->Lock();
+    ChangeBounds(bounds);
+    owner->drawPending_ = true;
+    owner->Unlock();
+}
+
+void TView::MoveTo(int x, int y) {
+    Locate(TRect(TPoint{x, y}, TPoint{x, y} + Size));
+}
+
+void TView::GrowTo(int x, int y) {
+    Locate(TRect(Origin, Origin + TPoint{x, y}));
+}
+
+TPoint TView::MakeGlobal(TPoint source) const {
+    for (const TView* v = this; v; v = v->Owner)
+        source += v->Origin;
+    return source;
+}
+
+TPoint TView::MakeLocal(TPoint source) const {
+    for (const TView* v = this; v; v = v->Owner)
+        source -= v->Origin;
+    return source;
+}
+
+bool TView::MouseInView(TPoint mouse) const {
+    return GetExtent().contains(MakeLocal(mouse));
+}
+
+bool TView::ContainsMouse(const TEvent& event) const {
+    return (State & sfVisible) && MouseInView(event.mouse.where);
+}
+
+// --- dragging
+
+void TView::MoveGrow(TPoint p, TPoint s, TRect limits, TPoint minSize, TPoint maxSize,
+                     std::uint8_t mode) {
+    s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
+    s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
+    // Keep at least one cell inside the limits, and the limited edges inside entirely.
+    p.x = std::clamp(p.x, limits.a.x - s.x + 1, std::max(limits.a.x - s.x + 1, limits.b.x - 1));
+    p.y = std::clamp(p.y, limits.a.y - s.y + 1, std::max(limits.a.y - s.y + 1, limits.b.y - 1));
+    if (mode & dmLimitHiX)
+        p.x = std::min(p.x, limits.b.x - s.x);
+    if (mode & dmLimitHiY)
+        p.y = std::min(p.y, limits.b.y - s.y);
+    if (mode & dmLimitLoX)
+        p.x = std::max(p.x, limits.a.x);
+    if (mode & dmLimitLoY)
+        p.y = std::max(p.y, limits.a.y);
+    Locate(TRect(p, p + s));
+}
+
+void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
+                     TPoint maxSize) {
+    SetState(sfDragging, true);
+    if (event.what == evMouseDown)
+        DragWithMouse(event, mode, limits, minSize, maxSize);
+    else
+        DragWithKeys(mode, limits, minSize, maxSize);
+    SetState(sfDragging, false);
+}
+
+void TView::DragWithMouse(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
+                          TPoint maxSize) {
+    auto local = [this](TPoint where) { return Owner ? Owner->MakeLocal(where) : where; };
+    const TPoint start = local(event.mouse.where);
+    const TPoint origin = Origin;
+    const TPoint size = Size;
+    TEvent e = event;
+    for (;;) {
+        const bool moving = MouseEvent(e, evMouseMove | evMouseAuto);
+        const TPoint d = local(e.mouse.where) - start;
+        if (mode & dmDragMove)
+            MoveGrow(origin + d, Size, limits, minSize, maxSize, mode);
+        else
+            MoveGrow(Origin, size + d, limits, minSize, maxSize, mode);
+        if (!moving)
+            break;
+    }
+}
+
+void TView::DragWithKeys(std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
+    const TRect saved = GetBounds();
+    for (;;) {
+        TEvent e;
+        KeyEvent(e);
+        TKeyCode key = e.keyDown.keyCode;
+        bool shift = (e.keyDown.controlKeyState & kbShift) != 0;
+        switch (key) {
+        case kbShiftLeft:
+            key = kbLeft, shift = true;
+            break;
+        case kbShiftRight:
+            key = kbRight, shift = true;
+            break;
+        case kbShiftUp:
+            key = kbUp, shift = true;
+            break;
+        case kbShiftDown:
+            key = kbDown, shift = true;
+            break;
+        default:
+            break;
+        }
+        const bool grow = (mode & dmDragGrow) && (shift || !(mode & dmDragMove));
+        TPoint p = Origin;
+        TPoint s = Size;
+        TPoint& target = grow ? s : p;
+        switch (key) {
+        case kbLeft:
+            target.x -= 1;
+            break;
+        case kbRight:
+            target.x += 1;
+            break;
+        case kbUp:
+            target.y -= 1;
+            break;
+        case kbDown:
+            target.y += 1;
+            break;
+        case kbCtrlLeft:
+            p.x -= 8;
+            break;
+        case kbCtrlRight:
+            p.x += 8;
+            break;
+        case kbHome:
+            p.x = limits.a.x;
+            break;
+        case kbEnd:
+            p.x = limits.b.x - s.x;
+            break;
+        case kbPgUp:
+            p.y = limits.a.y;
+            break;
+        case kbPgDn:
+            p.y = limits.b.y - s.y;
+            break;
+        case kbEnter:
+            return;
+        case kbEsc:
+            Locate(saved);
+            return;
+        default:
+            continue;
+        }
+        if (!(mode & dmDragMove))
+            p = Origin;
+        MoveGrow(p, s, limits, minSize, maxSize, mode);
+    }
+}
+
+// --- drawing
+
+void TView::Draw() {
+    TDrawBuffer b;
+    b.MoveChar(0, U' ', MapColor(1), Size.x);
+    WriteLine(0, 0, Size.x, Size.y, b);
+}
+
+bool TView::Exposed() const {
+    for (const TView* v = this; v; v = v->Owner) {
+        if (!(v->State & sfVisible))
+            return false;
+        if (!v->Owner)
+            return v == TProgram::application;
+    }
+    return false;
+}
+
+void TView::DrawView() {
+    if (!Exposed())
+        return;
+    for (TGroup* g = Owner; g; g = g->Owner)
+        if (g->Locked()) {
+            g->drawPending_ = true;
+            return;
+        }
+    Draw();
+    if ((State & sfShadow) && Owner) {
+        const TRect r = GetBounds();
+        Owner->RedrawBehind(TRect(r.a.x + 2, r.a.y + 1, r.b.x + 2, r.b.y + 1));
+    }
+}
+
+bool TView::CellVisible(TPoint g, bool& shadowed) const {
+    const TView* cur = this;
+    while (cur->Owner) {
+        const TGroup* owner = cur->Owner;
+        const TPoint local = owner->MakeLocal(g);
+        if (!owner->GetExtent().contains(local))
+            return false;
+        for (const TView* s : owner->views_) {
+            if (s == cur)
+                break;
+            if (!(s->State & sfVisible))
+                continue;
+            const TRect r = s->GetBounds();
+            if (r.contains(local))
+                return false;
+            if ((s->State & sfShadow) && InShadow(r, local))
+                shadowed = true;
+        }
+        cur = owner;
+    }
+    return cur == TProgram::application && cur->GetBounds().contains(g);
+}
+
+void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
+    if (!Exposed() || w <= 0 || h <= 0)
+        return;
+    for (const TGroup* g = Owner; g; g = g->Owner)
+        if (g->Locked())
+            return;
+    TScreenBuffer& screen = TProgram::application->Screen();
+    const TRect extent = GetExtent();
+    const TRect screenRect(TPoint{}, screen.size());
+    for (int r = 0; r < h; ++r) {
+        bool wroteWide = false;
+        for (int c = 0; c < w; ++c) {
+            const TPoint local{x + c, y + r};
+            const TPoint g = MakeGlobal(local);
+            bool shadowed = false;
+            if (!extent.contains(local) || !screenRect.contains(g) || !CellVisible(g, shadowed)) {
+                wroteWide = false;
+                continue;
+            }
+            TScreenCell cell = cells[r * w + c];
+            if (cell.width == 2) {
+                bool rightShadowed = false;
+                const TPoint right{g.x + 1, g.y};
+                const bool fits = c + 1 < w && extent.contains(TPoint{local.x + 1, local.y}) &&
+                                  screenRect.contains(right) && CellVisible(right, rightShadowed);
+                if (!fits)
+                    cell = Blank(cell);
+            } else if (cell.width == 0 && !wroteWide) {
+                cell = Blank(cell);
+            }
+            wroteWide = cell.width == 2;
+            if (shadowed)
+                cell.attr = shadowAttr;
+            PutCell(screen, g, cell);
+        }
+    }
+    TProgram::application->MarkScreenChanged();
+}
+
+void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer) {
+    if (w * h <= maxViewWidth)
+        WriteBuf(x, y, w, h, buffer.Data());
+}
+
+void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
+    for (int r = 0; r < h; ++r)
+        WriteBuf(x, y + r, std::min(w, maxViewWidth), 1, buffer.Data());
+}
+
+void TView::WriteChar(int x, int y, char32_t c, TColorAttr attr, int count) {
+    TDrawBuffer b;
+    b.MoveChar(0, c, attr, count);
+    WriteBuf(x, y, std::min(count, maxViewWidth), 1, b.Data());
+}
+
+void TView::WriteStr(int x, int y, std::string_view text, TColorAttr attr) {
+    TDrawBuffer b;
+    const int n = b.MoveStr(0, text, attr);
+    WriteBuf(x, y, n, 1, b.Data());
+}
+
+const TPalette& TView::GetPalette() const {
+    static const TPalette none;
+    return none;
+}
+
+TColorAttr TView::MapColor(std::uint8_t index) const {
+    if (index == 0)
+        return errorAttr;
+    std::uint8_t c = index;
+    for (const TView* v = this; v; v = v->Owner) {
+        const TPalette& p = v->GetPalette();
+        if (p.Empty())
+            continue;
+        c = p[c];
+        if (c == 0)
+            return errorAttr;
+    }
+    return c;
+}
+
+std::uint16_t TView::GetColor(std::uint16_t indices) const {
+    const auto low = static_cast<std::uint8_t>(indices & 0xFF);
+    const auto high = static_cast<std::uint8_t>(indices >> 8);
+    std::uint16_t result = MapColor(low);
+    if (high)
+        result = static_cast<std::uint16_t>(result | (MapColor(high) << 8));
+    return result;
+}
+
+// --- cursor
+
+void TView::SetCursor(int x, int y) {
+    Cursor = {x, y};
+}
+void TView::ShowCursor() {
+    SetState(sfCursorVis, true);
+}
+void TView::HideCursor() {
+    SetState(sfCursorVis, false);
+}
+void TView::NormalCursor() {
+    SetState(sfCursorIns, false);
+}
+void TView::BlockCursor() {
+    SetState(sfCursorIns, true);
+}
+
+// --- state
+
+void TView::SetState(std::uint16_t aState, bool enable) {
+    if (enable)
+        State |= aState;
+    else
+        State &= static_cast<std::uint16_t>(~aState);
+    if (!Owner)
+        return;
+    switch (aState) {
+    case sfVisible:
+        if (enable)
+            DrawView();
+        else
+            Owner->DrawView();
+        if (Options & ofSelectable)
+            Owner->ResetCurrent();
+        break;
+    case sfShadow:
+        Owner->DrawView();
+        break;
+    case sfFocused:
+        Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TView::GetState(std::uint16_t aState) const {
+    std::uint16_t s = State;
+    if (aState & sfExposed)
+        s = static_cast<std::uint16_t>(Exposed() ? (s | sfExposed) : (s & ~sfExposed));
+    return (s & aState) == aState;
+}
+
+void TView::Show() {
+    if (!(State & sfVisible))
+        SetState(sfVisible, true);
+}
+
+void TView::Hide() {
+    if (State & sfVisible)
+        SetState(sfVisible, false);
+}
+
+void TView::Select() {
+    if (!(Options & ofSelectable))
+        return;
+    if (Options & ofTopSelect)
+        MakeFirst();
+    if (Owner)
+        Owner->SetCurrent(this, SelectMode::normalSelect);
+}
+
+void TView::MakeFirst() {
+    if (Owner)
+        PutInFrontOf(Owner->First());
+}
+
+void TView::PutInFrontOf(TView* target) {
+    if (!Owner || target == this || (target && target->Owner != Owner))
+        return;
+    const int from = Owner->IndexOf(this);
+    int to = target ? Owner->IndexOf(target) : static_cast<int>(Owner->views_.size());
+    if (to > from)
+        --to; // the index target has once this view is out of the way
+    if (to == from)
+        return;
+    Owner->MoveToIndex(this, to);
+    if (to < from)
+        DrawView();
+    else
+        Owner->DrawView();
+}
+
+TView* TView::TopView() const {
+    for (const TView* v = this; v; v = v->Owner)
+        if (v->State & sfModal)
+            return const_cast<TView*>(v);
+    return nullptr;
+}
+
+TView* TView::NextView() const {
+    if (!Owner)
+        return nullptr;
+    const int i = Owner->IndexOf(this);
+    return i + 1 < static_cast<int>(Owner->views_.size())
+               ? Owner->views_[static_cast<std::size_t>(i + 1)]
+               : nullptr;
+}
+
+TView* TView::PrevView() const {
+    if (!Owner)
+        return nullptr;
+    const int i = Owner->IndexOf(this);
+    return i > 0 ? Owner->views_[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+
+std::uint16_t TView::GetHelpCtx() const {
+    return (State & sfDragging) ? hcDragging : HelpCtx;
+}
+
+bool TView::Valid(std::uint16_t) {
+    return true;
+}
+
+// --- events
+
+void TView::HandleEvent(TEvent& event) {
+    if (event.what == evMouseDown && (Options & ofSelectable) &&
+        !(State & (sfSelected | sfDisabled))) {
+        Select();
+        if (!(Options & ofFirstClick))
+            ClearEvent(event);
+    }
+}
+
+void TView::ClearEvent(TEvent& event) {
+    event.what = evNothing;
+    event.handledBy = this;
+}
+
+void TView::GetEvent(TEvent& event) {
+    if (Owner)
+        Owner->GetEvent(event);
+    else if (TProgram::application && TProgram::application != this)
+        TProgram::application->GetEvent(event);
+    else
+        event.what = evNothing;
+}
+
+void TView::PutEvent(const TEvent& event) {
+    if (Owner)
+        Owner->PutEvent(event);
+    else if (TProgram::application && TProgram::application != this)
+        TProgram::application->PutEvent(event);
+}
+
+bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
+    do {
+        GetEvent(event);
+    } while (!(event.what & (mask | evMouseUp)));
+    return event.what != evMouseUp;
+}
+
+void TView::KeyEvent(TEvent& event) {
+    do {
+        GetEvent(event);
+    } while (event.what != evKeyDown);
+}
+
+// --- commands
+
+bool TView::CommandEnabled(std::uint16_t command) {
+    return CurCommands().Has(command);
+}
+
+namespace {
+void ChangeCommands(const TCommandSet& next) {
+    if (!(CurCommands() == next)) {
+        CurCommands() = next;
+        TView::commandSetChanged = true;
+    }
+}
+} // namespace
+
+void TView::EnableCommands(const TCommandSet& commands) {
+    TCommandSet next = CurCommands();
+    next.EnableCmd(commands);
+    ChangeCommands(next);
+}
+
+void TView::DisableCommands(const TCommandSet& commands) {
+    TCommandSet next = CurCommands();
+    next.DisableCmd(commands);
+    ChangeCommands(next);
+}
+
+void TView::EnableCommand(std::uint16_t command) {
+    EnableCommands(TCommandSet{command});
+}
+
+void TView::DisableCommand(std::uint16_t command) {
+    DisableCommands(TCommandSet{command});
+}
+
+void TView::SetCommands(const TCommandSet& commands) {
+    ChangeCommands(commands);
+}
+
+TCommandSet TView::GetCommands() {
+    return CurCommands();
+}
+
+// --- modal execution and data
+
+std::uint16_t TView::Execute() {
+    return cmCancel;
+}
+
+void TView::EndModal(std::uint16_t command) {
+    if (TView* top = TopView(); top && top != this)
+        top->EndModal(command);
+}
+
+std::size_t TView::DataSize() {
+    return 0;
+}
+void TView::GetData(void*) {}
+void TView::SetData(const void*) {}
+
+// --- messages
+
+TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr) {
+    if (!receiver)
+        return nullptr;
+    TEvent event;
+    event.what = what;
+    event.message = {command, infoPtr};
+    TDeliveryScope scope;
+    receiver->HandleEvent(event);
+    return event.what == evNothing ? event.handledBy : nullptr;
+}
+
+} // namespace tv
