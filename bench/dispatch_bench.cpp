@@ -1,0 +1,90 @@
+// Throughput of the receive step: server lines through the parser, the dispatch and the routing
+// broadcasts into a real session window on a headless desktop.
+#include "../tests/support/FakeTcpDriver.h"
+#include "irc/Dispatch.h"
+#include "irc/Settings.h"
+#include "platform/Speaker.h"
+#include "tv/Application.h"
+#include "tv/terminal/HeadlessBackend.h"
+#include "windows/SessionWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// A headless application with the "IRC session" window and the channel #bench open.
+class BenchDesk {
+public:
+    BenchDesk() : app_(std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25})) {
+        app_.InitViews();
+        irc::ResetSettings();
+        irc::NickName = "me";
+        windows::OpenSessionWindow("IRC session", "");
+        windows::OpenSessionWindow("#bench", "#bench");
+    }
+    ~BenchDesk() { irc::ResetSettings(); }
+
+    support::FakeTcpDriver driver;
+
+private:
+    tv::TApplication app_;
+};
+
+class SilentSpeaker final : public platform::Speaker {
+public:
+    void Beep(int, int) override {}
+};
+
+void ChannelMessages(benchmark::State& state) {
+    constexpr int count = 100000;
+    SilentSpeaker silent;
+    platform::installSpeaker(&silent);
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto desk = std::make_unique<BenchDesk>();
+        for (int i = 0; i < count; ++i)
+            desk->driver.AddLine(":bob!bob@host.example PRIVMSG #bench :message number " +
+                                 std::to_string(i) + " with a few words of chat in it");
+        state.ResumeTiming();
+        while (desk->driver.HasUnreadLines())
+            irc::ReceiveStep();
+        state.PauseTiming();
+        desk.reset();
+        state.ResumeTiming();
+        lines += count;
+    }
+    platform::installSpeaker(nullptr);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ChannelMessages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void NamesReply(benchmark::State& state) {
+    constexpr int count = 10000;
+    std::string reply = ":irc.example.net 353 me = #bench :";
+    for (int i = 0; i < count; ++i)
+        reply += (i % 7 == 0 ? "@nick" : "nick") + std::to_string(i) + " ";
+    std::int64_t names = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto desk = std::make_unique<BenchDesk>();
+        desk->driver.AddLine(reply);
+        state.ResumeTiming();
+        irc::ReceiveStep();
+        state.PauseTiming();
+        desk.reset();
+        state.ResumeTiming();
+        names += count;
+    }
+    state.counters["names/s"] =
+        benchmark::Counter(static_cast<double>(names), benchmark::Counter::kIsRate);
+}
+BENCHMARK(NamesReply)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
