@@ -73,6 +73,13 @@ protected:
     }
 
     std::string Row(int y) const { return tv::THeadlessBackend::RowText(app->Screen(), y); }
+    // A row as characters, one per cell, so positions are columns.
+    std::u32string Cells(int y) const {
+        std::u32string r;
+        for (int x = 0; x < app->Screen().size().x; ++x)
+            r += app->Screen().at(x, y).ch;
+        return r;
+    }
     std::string ScreenText() const {
         std::string s;
         for (int y = 0; y < app->Screen().size().y; ++y)

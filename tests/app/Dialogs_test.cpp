@@ -119,33 +119,34 @@ protected:
 };
 
 TEST_F(SetupDialogTest, ShowsTheFourFieldsWithTheirValuesAndTheButtons) {
+    std::vector<std::u32string> rows;
     Dispatch(cmSetup, [&] {
-        shown = ScreenText();
+        for (int y = 0; y < 25; ++y)
+            rows.push_back(Cells(y));
         backend->PushKey(tv::kbEsc);
     });
-    // The dialog covers the desktop less 5 on every side: rows 6..18, columns 5..74. Fields
-    // start on its row 1; labels at column 1 and input lines from column 12 of the dialog.
-    const auto row = [&](int y) {
-        std::size_t start = 0;
-        for (int i = 0; i < y; ++i)
-            start = shown.find('\n', start) + 1;
-        return shown.substr(start, shown.find('\n', start) - start);
-    };
-    EXPECT_NE(row(6).find("IRC setup"), std::string::npos) << shown;
+    ASSERT_EQ(rows.size(), 25u);
+    // The dialog covers the desktop less 5 on every side: rows 6..18, columns 5..74. The fields
+    // are on its rows 1..4, labels from its column 1 and input lines from its column 12, each
+    // drawn one cell in.
+    EXPECT_NE(rows[6].find(U"IRC setup"), std::u32string::npos);
+    EXPECT_EQ(rows[6][5], U'\u2554');
+    EXPECT_EQ(rows[18][74], U'\u255D');
     const struct {
         int y;
-        const char* label;
-        const char* value;
-    } fields[] = {{7, "IRC Host", "old.host"},
-                  {8, "Name", "ann"},
-                  {9, "Full name", "Ann Smith"},
-                  {10, "Nick name", "annie"}};
+        const char32_t* label;
+        const char32_t* value;
+    } fields[] = {{7, U"IRC Host", U"old.host"},
+                  {8, U"Name", U"ann"},
+                  {9, U"Full name", U"Ann Smith"},
+                  {10, U"Nick name", U"annie"}};
     for (const auto& f : fields) {
-        EXPECT_EQ(row(f.y).find(f.label), 7u) << row(f.y);
-        EXPECT_EQ(row(f.y).find(f.value), 18u) << row(f.y);
+        EXPECT_EQ(rows[f.y].find(f.label), 7u) << f.y;
+        EXPECT_EQ(rows[f.y].find(f.value), 18u) << f.y;
     }
-    EXPECT_NE(row(16).find("Ok"), std::string::npos) << shown;
-    EXPECT_NE(row(16).find("Cancel"), std::string::npos) << shown;
+    // The buttons: dialog rows 9..11, columns 2..12 and 12..22.
+    EXPECT_EQ(rows[15].find(U"Ok"), 10u);
+    EXPECT_EQ(rows[15].find(U"Cancel"), 18u);
 }
 
 TEST_F(SetupDialogTest, OkStoresTheFieldsAndWritesTheFileHostFirst) {

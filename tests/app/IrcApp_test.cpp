@@ -232,7 +232,8 @@ TEST_F(AppTest, OutOfMemoryShowsTheErrorBox) {
     };
     app->OutOfMemory();
     backend->OnEmpty = nullptr;
-    EXPECT_NE(seen.find("Not enough memory available to complete"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Not enough memory available to"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("complete operation."), std::string::npos) << seen;
     EXPECT_NE(seen.find("Error"), std::string::npos);
 }
 
