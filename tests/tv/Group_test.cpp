@@ -76,20 +76,49 @@ private:
     std::string name_;
 };
 
-TEST(Group, WindowClosingItselfDuringBroadcastDoesNotStopTheOthers) {
-    Headless<> h;
-    std::vector<std::string> log;
-    h.Desk().Insert(new SelfClosing(log, "w1"));
-    h.Desk().Insert(new SelfClosing(log, "w2"));
-    h.Desk().Insert(new SelfClosing(log, "w3"));
-    const std::size_t before = h.Desk().SubViews().size();
+// A view inside a window that closes its window on the probe: the window's own delivery loop
+// is still running when its window goes.
+class ClosesOwner : public TView {
+public:
+    ClosesOwner(std::vector<std::string>& log, std::string name)
+        : TView(TRect(1, 1, 2, 2)), log_(log), name_(std::move(name)) {
+        EventMask |= evBroadcast;
+    }
+    void HandleEvent(TEvent& e) override {
+        if (e.what == evBroadcast && e.message.command == cmProbe) {
+            log_.push_back(name_);
+            static_cast<TWindow*>(Owner)->Close();
+        }
+    }
 
-    EXPECT_EQ(Message(&h.Desk(), evBroadcast, cmProbe, nullptr), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"w3", "w2", "w1"}));
-    EXPECT_EQ(h.Desk().SubViews().size(), before - 3);
-    // The desktop still works and draws after the windows went.
-    h.Desk().Redraw();
-    EXPECT_EQ(h.Row(5).substr(0, 3), "░");
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+TEST(Group, WindowClosingItselfDuringBroadcastDoesNotStopTheOthers) {
+    for (const bool fromInside : {false, true}) {
+        Headless<> h;
+        std::vector<std::string> log;
+        for (const char* name : {"w1", "w2", "w3"}) {
+            if (fromInside) {
+                auto* w = new TWindow(TRect(0, 0, 20, 8), name, 0);
+                w->Insert(new ClosesOwner(log, name));
+                w->Insert(new TView(TRect(2, 2, 3, 3))); // delivered after the closer
+                h.Desk().Insert(w);
+            } else {
+                h.Desk().Insert(new SelfClosing(log, name));
+            }
+        }
+        const std::size_t before = h.Desk().SubViews().size();
+
+        EXPECT_EQ(Message(&h.Desk(), evBroadcast, cmProbe, nullptr), nullptr);
+        EXPECT_EQ(log, (std::vector<std::string>{"w3", "w2", "w1"}));
+        EXPECT_EQ(h.Desk().SubViews().size(), before - 3);
+        // The desktop still works and draws after the windows went.
+        h.Desk().Redraw();
+        EXPECT_EQ(h.Row(5).substr(0, 3), "░");
+    }
 }
 
 // Records which keys reach it.
