@@ -79,7 +79,7 @@ class ClientTestCase(unittest.TestCase):
 
     def assert_ended_cleanly(self):
         self.assertEqual(self.client.exit_status(), 0)
-        screen = self.client.screen()
+        screen = self.client.output_after_exit()
         self.assertIn("zirc-exit:0", screen)
         # The terminal is back as it was: the full-screen picture is gone, the modes restored.
         self.assertNotIn("F3 Join", screen)

@@ -200,6 +200,11 @@ class Client:
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "main", check=False).stdout
 
+    def output_after_exit(self):
+        """What the terminal shows once the program has ended, scrolled-off lines included:
+        tmux moves the screen into the history when it marks the pane dead."""
+        return self.tmux("capture-pane", "-p", "-S", "-200", "-t", "main", check=False).stdout
+
     def rows(self):
         return self.screen().split("\n")
 
