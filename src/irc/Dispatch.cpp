@@ -109,10 +109,16 @@ void OnKick(TIrcLine& l) {
     windows::SendNameRemove(l.Target, kicked);
 }
 
+// The invitation's channel is joined unasked, so it must be one channel: a comma list would
+// join several, and "JOIN 0" leaves every channel the user is in.
+bool IsSingleChannel(std::string_view name) {
+    return name.size() > 1 && name.front() == '#' && name.find(',') == std::string_view::npos;
+}
+
 void OnInvite(TIrcLine& l) {
     const String channel = WithoutColon(Word(l, 3));
     ShowText(SessionName, Notice, l.Nick + " has invited " + l.Target + " to " + channel);
-    if (IsOwn(l.Target))
+    if (IsOwn(l.Target) && IsSingleChannel(channel))
         SendJoin(channel);
 }
 
