@@ -12,11 +12,11 @@
 namespace widgettest {
 
 // An application on a headless 80 x 25 screen (desktop rows 1 to 23), for widget tests.
-struct Screen {
-    explicit Screen(tv::TPoint size = {80, 25}) {
+template <class App = tv::TApplication> struct BasicScreen {
+    explicit BasicScreen(tv::TPoint size = {80, 25}) {
         auto b = std::make_unique<tv::THeadlessBackend>(size);
         backend = b.get();
-        app = std::make_unique<tv::TApplication>(std::move(b));
+        app = std::make_unique<App>(std::move(b));
         app->InitViews();
     }
 
@@ -51,9 +51,10 @@ struct Screen {
     }
 
     tv::THeadlessBackend* backend = nullptr;
-    std::unique_ptr<tv::TApplication> app;
+    std::unique_ptr<App> app;
     std::vector<std::string> Seen;
 };
+using Screen = BasicScreen<>;
 
 // A key event for a typed ASCII character (no scan code, as terminals deliver them).
 inline tv::TEvent Char(char c) {
