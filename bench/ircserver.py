@@ -139,6 +139,7 @@ class Session:
         self.pongs = {}
         self.awaited = None
         self.seen_awaited = None
+        self.topics = {channel: "Benchmark channel"}
         conn.on_line = self.handle
 
     def registered(self):
@@ -188,7 +189,8 @@ class Session:
         elif command == "WHO":
             self.conn.send(f":{SERVER} 315 {nick} {target} :End of /WHO list.\r\n")
         elif command == "TOPIC" and len(params) == 1:
-            self.conn.send(f":{SERVER} 332 {nick} {target} :Benchmark channel\r\n")
+            topic = self.topics.get(target.lower(), "")
+            self.conn.send(f":{SERVER} 332 {nick} {target} :{topic}\r\n")
         elif command == "USERHOST":
             self.conn.send(f":{SERVER} 302 {nick} :{target}=+bench@127.0.0.1\r\n")
         elif command == "ISON":
@@ -279,7 +281,11 @@ class Script:
                                             self.args.lines)
         if self.args.mode == "list":
             return payload.channel_list(self.rng, nick, self.args.lines)
-        return payload.big_join(self.rng, nick, "#big", self.args.lines)
+        burst, topic = payload.big_join(self.rng, nick, "#big", self.args.lines)
+        # The client asks for the topic when it joins; the answer must not
+        # replace the one the burst carries.
+        self.session.topics["#big"] = topic
+        return burst, topic
 
     def settle(self):
         """Quiet for settle_quiet seconds (bounded), then one PING round trip."""

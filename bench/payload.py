@@ -114,14 +114,15 @@ def channel_list(rng, nick, count, mean_length=80):
 def big_join(rng, nick, channel, count):
     """The client's JOIN of channel, its topic, count names in 353 lines, 366.
 
-    Returns (bytes, marker): the marker is the channel's name, which the
-    client's window for the channel shows once it exists.
+    Returns (bytes, marker): the marker is the topic, which no earlier line
+    carries and which a client shows in the channel's window or title.
     """
     names = decorate(rng, make_nicks(rng, count, exclude=[nick]))
+    topic = f"A channel with {count} names"
     lines = [f":{nick}!bench@127.0.0.1 JOIN {channel}\r\n",
-             f":{SERVER} 332 {nick} {channel} :A channel with {count} names\r\n"]
+             f":{SERVER} 332 {nick} {channel} :{topic}\r\n"]
     lines += names_reply(nick, channel, names)
-    return "".join(lines).encode("utf-8"), channel
+    return "".join(lines).encode("utf-8"), topic
 
 
 def make_rng(seed):

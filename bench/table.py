@@ -55,6 +55,8 @@ def _rows(plan):
          "bool", None),
         (f"{names:,}-name names reply, s", "names", lambda r: r.get("seconds"), "{:.3f}",
          "lower"),
+        ("  topic on screen at the PONG", "names", lambda r: r.get("marker_at_pong"),
+         "bool", None),
         (f"idle CPU over {idle:g} s, ms (schedstat)", "chan", _idle_ms, "{:.2f}", "lower"),
         (f"idle CPU over {idle:g} s, ms (utime+stime)", "chan", _idle_tick_ms, "{:.0f}",
          None),
