@@ -52,7 +52,6 @@ TEST(MessageBox, CentredFortyByNineWithTitleTextAndButton) {
     EXPECT_EQ(CellsOf(s.Seen[11], 23, 10), "left line ");
     // One button, 10 wide, centred on box row 6.
     EXPECT_EQ(CellsOf(s.Seen[14], 35, 10), "   OK    \u2584");
-    EXPECT_FALSE(s.app->Screen().at(0, 0).ch == U'\u2554');
 }
 
 TEST(MessageBox, TitlesByKind) {

@@ -175,6 +175,12 @@ TEST(Button, DrawnWithItsShadowAndColours) {
     EXPECT_NE(defaultFace, normalFace);
     EXPECT_NE(f.s.Attr(6, 6), defaultFace); // the hot letter K stands out
     EXPECT_EQ(f.s.Attr(5, 6), defaultFace);
+    // A button whose command is disabled is greyed: neither the normal nor the default face.
+    tv::TView::DisableCommand(cmApply);
+    tv::Message(f.s.app.get(), tv::evBroadcast, tv::cmCommandSetChanged, nullptr);
+    EXPECT_NE(f.s.Attr(15, 6), normalFace);
+    EXPECT_NE(f.s.Attr(15, 6), defaultFace);
+    tv::TView::EnableCommand(cmApply);
 }
 
 TEST(Label, HotLetterAndClickSelectTheLink) {

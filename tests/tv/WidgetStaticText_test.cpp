@@ -26,6 +26,10 @@ struct LayoutCase {
     Lines lines;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StaticTextLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(StaticTextLayout, LaysOutLines) {
