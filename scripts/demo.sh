@@ -2,12 +2,14 @@
 # Installs what is missing, builds the client and starts it against a private IRC server on
 # loopback. The server, its configuration and the client's parameter file live in a temporary
 # folder that is removed afterwards, so a real IRC.PRM is never read or written.
+# ZIRC_BUILD_DIR picks another build folder than build/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-cmake --build "$root/build" --target zirc
+build="${ZIRC_BUILD_DIR:-$root/build}"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target zirc
 
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/zirc-demo-XXXXXX")"
 server_pid=""
@@ -64,5 +66,5 @@ printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$user" "Zendrel demo user" "$nick" "127.0.0.1
 
 echo "IRC server on 127.0.0.1:$port; in the client press F3 and join $channel."
 status=0
-(cd "$tmp" && XDG_CONFIG_HOME="$tmp/config" "$root/build/zirc") || status=$?
+(cd "$tmp" && XDG_CONFIG_HOME="$tmp/config" "$build/zirc") || status=$?
 exit "$status"
