@@ -264,7 +264,9 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
         piece = text;
         text.clear();
     }
-    LineView->AddLine(prefix + piece);
+    std::string line = prefix.str();
+    line += piece.view();
+    LineView->AddLine(CutBytes(line, base::String::Capacity));
     ClearEvent(event);
 }
 

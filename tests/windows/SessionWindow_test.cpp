@@ -66,6 +66,29 @@ TEST_F(SessionWindowTest, OpensOverTheLowerHalfOfTheDesktopWithItsPartsInPlace) 
     EXPECT_EQ(w.Current, w.InputLine);
 }
 
+// Whatever size the window takes, its parts keep the places the layout gives them.
+void ExpectLayout(const windows::TSessionWindow& w) {
+    const int W = w.Size.x, H = w.Size.y;
+    EXPECT_EQ(w.LineView->HScrollBar->GetBounds(), tv::TRect(1, H - 1, W - 1, H));
+    EXPECT_EQ(w.LineView->VScrollBar->GetBounds(), tv::TRect(W - 1, 1, W, H - 1));
+    EXPECT_EQ(w.LineView->GetBounds(), tv::TRect(1, 1, W - 1, H - 2));
+    EXPECT_EQ(w.InputLine->GetBounds(), tv::TRect(1, H - 2, W - 1, H - 1));
+    if (w.NamesList != nullptr) {
+        EXPECT_EQ(w.NamesList->GetBounds(), tv::TRect(W - 11, 1, W - 1, H - 2));
+    }
+}
+
+TEST_F(SessionWindowTest, KeepsItsProportionsAndLayoutWhenTheScreenChangesSize) {
+    Window& w = OpenChannel();
+    backend->SetSize({160, 49});
+    app->ApplyScreenSize();
+    // The desktop grew from 80 x 23 to 160 x 47; the window still fills its lower half.
+    EXPECT_EQ(w.GetBounds(), tv::TRect(0, 22, 160, 47));
+    ExpectLayout(w);
+    w.Locate(tv::TRect(10, 5, 60, 25));
+    ExpectLayout(w);
+}
+
 TEST_F(SessionWindowTest, IsAPlainWindowWithANumberAndTakesTheFront) {
     Window& first = Open("IRC session", "");
     Window& w = OpenChannel();
@@ -284,6 +307,101 @@ TEST_F(SessionWindowTest, TheNamesListCoversTheRightOfTheTextUntilHidden) {
     EXPECT_EQ(list.find('x'), std::string::npos);
     Command(windows::cmNames);
     EXPECT_EQ(ViewRow(*w.LineView, 0), std::string(78, 'x'));
+}
+
+} // namespace
+} // namespace windowstest
+
+namespace windowstest {
+namespace {
+
+// The channel commands prompt in a modal box; the test answers it through the backend's queue
+// once the box is up, noting the screen row that holds the box's title.
+class ChannelCommandTest : public SessionFixture {
+protected:
+    // Runs `command` in the front window, answering the prompt with `typed` and then `finish`
+    // (Enter for OK, Esc for Cancel). Returns the command event as it came back.
+    tv::TEvent Answer(std::uint16_t command, const std::string& typed,
+                      tv::TKeyCode finish = tv::kbEnter) {
+        prompted = false;
+        promptRow.clear();
+        backend->MaxEmptyPolls = 100;
+        backend->OnEmpty = [this, typed, finish](tv::THeadlessBackend& b) {
+            if (prompted)
+                return;
+            prompted = true;
+            promptRow = TitleRow();
+            for (const char c : typed)
+                b.PushKey(static_cast<tv::TKeyCode>(static_cast<unsigned char>(c)));
+            b.PushKey(finish);
+        };
+        return Command(command);
+    }
+    // The screen row that shows the box's title bar: the first one with "Enter".
+    std::string TitleRow() {
+        for (int y = 0; y < 25; ++y) {
+            const std::string row = ScreenRow(y);
+            if (row.find("Enter ") != std::string::npos)
+                return row;
+        }
+        return {};
+    }
+
+    bool prompted = false;
+    std::string promptRow;
+};
+
+TEST_F(ChannelCommandTest, EachCommandPromptsAndSendsItsLine) {
+    struct Case {
+        std::uint16_t command;
+        const char* title;
+        std::string typed;
+        std::string sent;
+    };
+    const std::string long30(30, 'n');
+    const Case cases[] = {
+        {windows::cmKick, "Enter name to kick out of #chan", "bob", "KICK #chan bob"},
+        {windows::cmKick, "Enter name to kick out of #chan", long30,
+         "KICK #chan " + long30.substr(0, 20)},
+        {windows::cmMode, "Enter mode to set for #chan", "+o bob", "MODE #chan +o bob"},
+        {windows::cmInvite, "Enter name to invite to #chan", "bob", "INVITE bob #chan"},
+        {windows::cmTopic, "Enter new topic for #chan", "all about " + long30,
+         "TOPIC #chan :all about " + long30},
+        {windows::cmTopic, "Enter new topic for #chan", "", "TOPIC #chan :"},
+    };
+    Window& w = OpenChannel("#Chan");
+    for (const Case& c : cases) {
+        const tv::TEvent back = Answer(c.command, c.typed);
+        EXPECT_TRUE(prompted) << c.title;
+        EXPECT_NE(promptRow.find(c.title), std::string::npos) << promptRow;
+        EXPECT_EQ(back.what, tv::evNothing) << c.title;
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.sent}) << c.title;
+        EXPECT_EQ(Desktop().Current, &w);
+    }
+}
+
+TEST_F(ChannelCommandTest, ACancelledPromptSendsNothingButTakesTheCommand) {
+    OpenChannel();
+    for (const std::uint16_t command :
+         {windows::cmKick, windows::cmMode, windows::cmInvite, windows::cmTopic}) {
+        const tv::TEvent back = Answer(command, "bob", tv::kbEsc);
+        EXPECT_TRUE(prompted) << command;
+        EXPECT_EQ(back.what, tv::evNothing) << command;
+        EXPECT_TRUE(Sent().empty()) << command;
+    }
+}
+
+TEST_F(ChannelCommandTest, OtherWindowsNeitherPromptNorTakeTheCommands) {
+    for (const char* name : {"", "bob", "$list"}) {
+        Open("window", name);
+        for (const std::uint16_t command :
+             {windows::cmKick, windows::cmMode, windows::cmInvite, windows::cmTopic}) {
+            const tv::TEvent back = Answer(command, "bob");
+            EXPECT_FALSE(prompted) << name << " " << command;
+            EXPECT_EQ(back.what, tv::evCommand) << name << " " << command;
+        }
+        EXPECT_TRUE(Sent().empty()) << name;
+    }
 }
 
 } // namespace
