@@ -36,14 +36,6 @@ String Word(const TIrcLine& l, int n) {
     return WordOf(l.Text, n);
 }
 
-// One leading colon dropped: the text of a trailing parameter, or a lone parameter that a
-// server puts behind a colon (":bob!~b@host NICK :bobby").
-String WithoutColon(std::string_view s) {
-    if (!s.empty() && s.front() == ':')
-        s.remove_prefix(1);
-    return String(s);
-}
-
 bool WindowExists(std::string_view name) {
     String n(name);
     return windows::SendToDesktop(windows::cmFindSession, &n) != nullptr;
@@ -116,6 +108,7 @@ bool IsSingleChannel(std::string_view name) {
 }
 
 void OnInvite(TIrcLine& l) {
+    // The channel, as the only parameter after the nick, may come behind a colon.
     const String channel = WithoutColon(Word(l, 3));
     ShowText(SessionName, Notice, l.Nick + " has invited " + l.Target + " to " + channel);
     if (IsOwn(l.Target) && IsSingleChannel(channel))
@@ -126,6 +119,7 @@ void OnMode(TIrcLine& l) {
     ShowText(l.Target, Notice, l.Nick + " has changed settings to " + WordsFrom(l.Text, 3));
 }
 
+// Servers often put the new nick behind a colon (":bob!~b@host NICK :bobby").
 void OnNick(TIrcLine& l) {
     const String newNick = WithoutColon(Word(l, 2));
     ShowText(SessionName, Notice, l.Nick + " has changed nicknames to " + newNick);

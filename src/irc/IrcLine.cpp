@@ -16,14 +16,6 @@ void Read(base::String& into, std::size_t most, bool& complete) {
     net::TcpRead(into, static_cast<std::uint8_t>(most), ReadTimeoutSeconds, complete, IrcSocket);
 }
 
-// Servers put a lone parameter behind a colon (":bob!~b@host JOIN :#chat"); no window is ever
-// named with one, so one leading colon is dropped from a name.
-base::String WithoutColon(std::string_view word) {
-    if (!word.empty() && word.front() == ':')
-        word.remove_prefix(1);
-    return base::String(word);
-}
-
 void BlankOut(base::String& s) {
     std::fill(s.data(), s.data() + s.size(), ' ');
 }
@@ -51,6 +43,8 @@ void ParseIrcLine(TIrcLine& line) {
     if (bang != std::string_view::npos)
         line.Nick = line.Prefix.view().substr(0, bang);
     line.Command = LowerCase(WordOf(line.Text, 1));
+    // Servers put a lone parameter behind a colon (":bob!~b@host JOIN :#chat"); no window is
+    // ever named with one.
     line.Target = LowerCase(WithoutColon(WordOf(line.Text, 2)));
 }
 

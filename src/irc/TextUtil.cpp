@@ -74,6 +74,12 @@ void SplitFirstWord(base::String& first, base::String& s) {
     s = rest;
 }
 
+base::String WithoutColon(std::string_view s) {
+    if (!s.empty() && s.front() == ':')
+        s.remove_prefix(1);
+    return base::String(s);
+}
+
 base::String LowerCase(std::string_view s) {
     base::String r(s);
     for (std::size_t i = 0; i < r.size(); ++i)

@@ -21,6 +21,9 @@ base::String AfterFirstWord(std::string_view s);
 // Moves the first word of s into first; s keeps what follows it and its spaces.
 void SplitFirstWord(base::String& first, base::String& s);
 
+// s without one leading ":", the mark of a trailing protocol parameter.
+base::String WithoutColon(std::string_view s);
+
 // Letters A-Z lowered; every other byte unchanged.
 base::String LowerCase(std::string_view s);
 // The one name comparison of the program: equal after LowerCase.

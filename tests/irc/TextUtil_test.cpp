@@ -80,6 +80,13 @@ TEST(TextUtil, SameNameFoldsOnlyAsciiLetters) {
     EXPECT_FALSE(SameName("\xC3\x84", "\xC3\xA4"));
 }
 
+TEST(TextUtil, WithoutColonDropsOnlyOne) {
+    EXPECT_EQ(WithoutColon(":#chat").str(), "#chat");
+    EXPECT_EQ(WithoutColon("::x").str(), ":x");
+    EXPECT_EQ(WithoutColon("#chat").str(), "#chat");
+    EXPECT_EQ(WithoutColon("").str(), "");
+}
+
 TEST(TextUtil, StripBlanksRemovesSpacesAndTabs) {
     EXPECT_EQ(StripBlanks("Some Nick").str(), "SomeNick");
     EXPECT_EQ(StripBlanks(" \ta b\t c ").str(), "abc");
