@@ -13,8 +13,8 @@ using fuzz::Require;
 namespace {
 
 constexpr std::size_t HeaderSize = 12;
-// The smallest answer: a compression pointer (2), type, class, time to live, length, address.
-constexpr std::size_t SmallestAnswer = 2 + 2 + 2 + 4 + 2 + 4;
+// The smallest answer: the root name (1), type, class, time to live, length, address.
+constexpr std::size_t SmallestAnswer = 1 + 2 + 2 + 4 + 2 + 4;
 
 } // namespace
 
