@@ -15,6 +15,7 @@ enum DriverResult : std::uint8_t {
     drFailed = 5,
     drBadFunction = 6,
     drNoSocket = 7,
+    drTlsFailed = 8,
 };
 
 enum ConnectionState : std::uint8_t {

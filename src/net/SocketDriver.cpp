@@ -5,7 +5,9 @@
 #include "net/TcpDriver.h"
 #include "net/Waiting.h"
 
+#include <string>
 #include <sys/socket.h>
+#include <utility>
 
 namespace net {
 namespace {
@@ -22,6 +24,11 @@ bool HostHasIpv4Sockets() {
 IpAddress AddressFromRegisters(const platform::Registers& regs) {
     return {static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
             static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)};
+}
+
+std::string DottedText(const IpAddress& addr) {
+    return std::to_string(addr[0]) + "." + std::to_string(addr[1]) + "." + std::to_string(addr[2]) +
+           "." + std::to_string(addr[3]);
 }
 
 } // namespace
@@ -132,10 +139,20 @@ void SocketDriver::Identify(platform::Registers& regs) {
     regs.EsDi = &info_;
 }
 
+std::optional<TlsPeer> SocketDriver::TlsPeerFor(const platform::Registers& regs) {
+    std::string host = std::exchange(tlsHost_, {});
+    if ((regs.AL() & OpenTls) == 0)
+        return std::nullopt;
+    if (host.empty())
+        host = DottedText(AddressFromRegisters(regs));
+    return TlsPeer{std::move(host), TlsVerifyWanted()};
+}
+
 void SocketDriver::TcpOpen(platform::Registers& regs) {
-    // The options byte in AL is where an encrypted connection will be asked for.
-    TcpConnection::Opened opened =
-        TcpConnection::Connect(AddressFromRegisters(regs), regs.CX, regs.BX, TicksToMs(regs.DX));
+    const std::optional<TlsPeer> tls = TlsPeerFor(regs);
+    TcpConnection::Opened opened = TcpConnection::Connect(AddressFromRegisters(regs), regs.CX,
+                                                          regs.BX, TicksToMs(regs.DX), tls);
+    lastOpenError_ = std::move(opened.error);
     regs.BX = NoHandle;
     regs.AX = 0;
     if (!opened.connection) {

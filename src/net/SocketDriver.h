@@ -36,6 +36,14 @@ public:
 
     // The socket descriptor of an open TCP handle, for the event loop's poll(); -1 otherwise.
     int Descriptor(std::uint16_t handle) const;
+    // The server name that the next TCP open with the OpenTls option checks the certificate
+    // against (and sends as the server name). The registers carry only the address, so the
+    // caller names the host here, just before that open; the name serves that one open. When
+    // none is given, the certificate must carry the dotted address.
+    void ExpectTlsHost(std::string host) { tlsHost_ = std::move(host); }
+    // Why the last TCP open failed, in words for the user; empty when it succeeded or when
+    // the result code says all there is to say.
+    const std::string& LastOpenError() const { return lastOpenError_; }
     const TDriverInfo& Info() const { return info_; }
 
     std::span<const std::uint8_t> EntryBytes() const override;
@@ -53,6 +61,8 @@ private:
     UdpEndpoint* Udp(std::uint16_t handle) const;
     void Release(std::uint16_t handle, platform::Registers& regs);
 
+    // What an open asks of TLS, from its options and the host named before it.
+    std::optional<TlsPeer> TlsPeerFor(const platform::Registers& regs);
     void Identify(platform::Registers& regs);
     void TcpOpen(platform::Registers& regs);
     void TcpRead(platform::Registers& regs);
@@ -67,6 +77,8 @@ private:
     TDriverConnInfo noConnection_; // what status points at for a handle that is not open
     std::vector<Slot> slots_;
     std::optional<std::uint8_t> vector_;
+    std::string tlsHost_;
+    std::string lastOpenError_;
 };
 
 } // namespace net

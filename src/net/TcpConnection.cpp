@@ -35,8 +35,8 @@ DriverResult BindLocalPort(int fd, std::uint16_t localPort) {
     return drOk;
 }
 
-DriverResult AwaitConnect(int fd, std::int64_t timeoutMs) {
-    if (!WaitUntil(fd, POLLOUT, NowMs() + timeoutMs))
+DriverResult AwaitConnect(int fd, std::int64_t deadlineMs) {
+    if (!WaitUntil(fd, POLLOUT, deadlineMs))
         return drTimedOut;
     int error = 0;
     socklen_t len = sizeof error;
@@ -48,27 +48,36 @@ DriverResult AwaitConnect(int fd, std::int64_t timeoutMs) {
 } // namespace
 
 TcpConnection::Opened TcpConnection::Connect(const IpAddress& remote, std::uint16_t remotePort,
-                                             std::uint16_t localPort, std::int64_t timeoutMs) {
+                                             std::uint16_t localPort, std::int64_t timeoutMs,
+                                             const std::optional<TlsPeer>& tls) {
+    const std::int64_t deadline = NowMs() + timeoutMs;
     FileDescriptor fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd.Valid())
-        return {nullptr, drNoSocket};
+        return {nullptr, drNoSocket, {}};
     if (const DriverResult r = BindLocalPort(fd.Get(), localPort); r != drOk)
-        return {nullptr, r};
+        return {nullptr, r, {}};
     const sockaddr_in sa = ToSockAddr(remote, remotePort);
     DriverResult result = drOk;
     if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
         if (errno != EINPROGRESS)
-            return {nullptr, ConnectError(errno)};
-        result = AwaitConnect(fd.Get(), timeoutMs);
+            return {nullptr, ConnectError(errno), {}};
+        result = AwaitConnect(fd.Get(), deadline);
     }
     if (result != drOk)
-        return {nullptr, result};
+        return {nullptr, result, {}};
     // Protocol lines are short and interactive; waiting to coalesce them only adds delay.
     const int one = 1;
     ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const TDriverConnInfo info = ConnInfoOf(fd.Get());
-    return {std::make_unique<TcpConnection>(std::make_unique<PlainTransport>(std::move(fd)), info),
-            drOk};
+    if (!tls)
+        return {
+            std::make_unique<TcpConnection>(std::make_unique<PlainTransport>(std::move(fd)), info),
+            drOk,
+            {}};
+    TlsTransport::Started started = TlsTransport::Start(std::move(fd), *tls, deadline);
+    if (!started.transport)
+        return {nullptr, started.result, std::move(started.error)};
+    return {std::make_unique<TcpConnection>(std::move(started.transport), info), drOk, {}};
 }
 
 TcpConnection::TcpConnection(std::unique_ptr<Transport> transport, const TDriverConnInfo& info)
@@ -83,8 +92,9 @@ ConnectionState TcpConnection::State() const {
 bool TcpConnection::Fill() {
     bool got = false;
     // A second receive after a short one finds out at once whether the peer has closed, so a
-    // closed connection shows while its last bytes are still unread.
-    for (int attempt = 0; attempt < 2 && !ReceiveEnded(); ++attempt) {
+    // closed connection shows while its last bytes are still unread. Bytes the transport holds
+    // decrypted are all taken, since no poll() would report them.
+    for (int attempt = 0; (attempt < 2 || transport_->Pending()) && !ReceiveEnded(); ++attempt) {
         const std::span<char> room = buffer_.Space();
         const Transport::Outcome r = transport_->Receive(room);
         switch (r.result) {
@@ -121,7 +131,9 @@ TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t m
             const std::size_t n = buffer_.TakeRest(out, most);
             return {n > 0 ? drOk : drClosed, n, true};
         }
-        if (!WaitUntil(Descriptor(), POLLIN, deadline)) {
+        if (transport_->Pending())
+            continue;
+        if (!WaitUntil(Descriptor(), transport_->WaitEvents(POLLIN), deadline)) {
             // Time is up. What has come of the line is delivered; when nothing has, the read
             // failed and says the line is over, so no caller keeps reading.
             const std::size_t n = buffer_.TakeRest(out, most);
@@ -148,7 +160,7 @@ void TcpConnection::WriteLine(std::span<const char> text) {
             stallDeadline = NowMs() + WriteStallMs;
             break;
         case Transport::Result::WouldBlock:
-            if (!WaitUntil(Descriptor(), POLLOUT, stallDeadline)) {
+            if (!WaitUntil(Descriptor(), transport_->WaitEvents(POLLOUT), stallDeadline)) {
                 // Part of a line went out and the rest cannot: the stream is no longer usable.
                 sendBroken_ = true;
                 return;

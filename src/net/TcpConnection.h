@@ -4,12 +4,15 @@
 #include "net/DriverResult.h"
 #include "net/IpAddress.h"
 #include "net/LineBuffer.h"
+#include "net/TlsTransport.h"
 #include "net/Transport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace net {
 
@@ -24,9 +27,12 @@ public:
     struct Opened {
         std::unique_ptr<TcpConnection> connection;
         DriverResult result = drFailed;
+        std::string error; // said only by a failed encrypted open
     };
+    // With `tls` the connection is encrypted; the time-out covers the TLS handshake as well.
     static Opened Connect(const IpAddress& remote, std::uint16_t remotePort,
-                          std::uint16_t localPort, std::int64_t timeoutMs);
+                          std::uint16_t localPort, std::int64_t timeoutMs,
+                          const std::optional<TlsPeer>& tls = std::nullopt);
 
     TcpConnection(std::unique_ptr<Transport> transport, const TDriverConnInfo& info);
 

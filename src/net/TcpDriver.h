@@ -45,6 +45,9 @@ inline constexpr std::uint8_t LineCompleteBit = 0x02;
 inline constexpr std::uint16_t NoHandle = 0xFFFF;
 inline constexpr std::uint8_t FirstDriverVector = 0x60;
 inline constexpr std::uint8_t LastDriverVector = 0x7F;
+// TCP open options (AL): the connection is encrypted with TLS and the server's certificate
+// checked. Other bits are ignored.
+inline constexpr std::uint8_t OpenTls = 0x01;
 
 // Program-wide module state, set once by FindTcpDriver.
 extern bool TcpDriverFound;

@@ -24,6 +24,11 @@ public:
     virtual Outcome Send(std::span<const char> bytes) = 0;
     // The descriptor to poll() on.
     virtual int Descriptor() const = 0;
+    // Received bytes held inside the layer, which poll() on the descriptor cannot see.
+    virtual bool Pending() const { return false; }
+    // What to poll() for after an operation would have blocked: an encrypting layer may need
+    // to write in order to read, or the other way round.
+    virtual short WaitEvents(short wanted) const { return wanted; }
 };
 
 // The socket itself, with no layer in between.
