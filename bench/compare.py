@@ -138,7 +138,7 @@ def measure_keys(tmux, server, blast_time, result):
     characters = [c for c in payload.ABSENT_CHARACTERS if c not in before][:3]
     delays = []
     pong = None
-    next_press = blast_time + 1.0
+    next_press = blast_time + 0.5
     for character in characters:
         pong = pong or server.poll(max(0.0, next_press - time.monotonic()))
         if pong:
@@ -152,7 +152,7 @@ def measure_keys(tmux, server, blast_time, result):
                 break
             pong = pong or server.poll(0.0)
         else:
-            result["key_missing"] = character
+            result["key_missing"] = True
             break
         next_press = time.monotonic() + 0.5
     result["key_ms"] = delays
@@ -203,8 +203,8 @@ def run_once(client, scenario, seed, timeout):
         result["screen"] = screen
         server.expect("done", 10)
         result["ok"] = True
-    except (RuntimeError, OSError, subprocess.TimeoutExpired) as error:
-        result["error"] = str(error)
+    except Exception as error:  # recorded in the table; the other runs go on
+        result["error"] = f"{type(error).__name__}: {error}"
         try:
             result["screen"] = tmux.screen()
         except (OSError, subprocess.TimeoutExpired):

@@ -103,6 +103,13 @@ def render(labels, plan, wanted, runs):
             cells.append(text)
         ratios = [_ratio(values[first], values[o]) if better else "" for o in labels[1:]]
         lines.append("| " + " | ".join([title] + cells + ratios + [better or ""]) + " |")
+    for run in runs:
+        if run["ok"] and run.get("key_missing"):
+            lines.append(f"\n{run['client']} {run['scenario']}: a typed key did not show "
+                         "within 30 s")
+        elif run["ok"] and run["scenario"] == "big" and not run.get("key_ms"):
+            lines.append(f"\n{run['client']} {run['scenario']}: the burst ended before "
+                         "a key was typed")
     failed = [r for r in runs if not r["ok"]]
     for run in failed:
         lines.append(f"\n{run['client']} {run['scenario']}: failed: {run['error']}")
