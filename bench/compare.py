@@ -14,6 +14,7 @@ import json
 import os
 import selectors
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -127,21 +128,35 @@ def type_line(tmux, text):
     tmux.press("Enter")
 
 
-def measure_keys(tmux, server, blast_time, result):
+class PongWatch:
+    """Takes the PONG event when it comes and the screen at that moment."""
+
+    def __init__(self, tmux, server):
+        self.tmux = tmux
+        self.server = server
+        self.event = None
+        self.screen = None
+
+    def check(self, timeout):
+        if self.event is None:
+            self.event = self.server.poll(timeout)
+            if self.event is not None:
+                self.screen = self.tmux.screen()
+        return self.event is not None
+
+
+def measure_keys(tmux, watch, blast_time, result):
     """Type characters during the burst and time each until the screen shows it.
 
-    Returns the PONG event if it arrived meanwhile. Each character is one that
-    no burst line holds and the screen did not show before, so it can only
-    come from the input line.
+    Each character is one that no burst line holds and the screen did not show
+    before, so it can only come from the input line.
     """
     before = tmux.screen()
     characters = [c for c in payload.ABSENT_CHARACTERS if c not in before][:3]
     delays = []
-    pong = None
     next_press = blast_time + 0.5
     for character in characters:
-        pong = pong or server.poll(max(0.0, next_press - time.monotonic()))
-        if pong:
+        if watch.check(max(0.0, next_press - time.monotonic())):
             break
         pressed = time.monotonic()
         tmux.type_text(character)
@@ -150,13 +165,12 @@ def measure_keys(tmux, server, blast_time, result):
             if character in tmux.screen():
                 delays.append((time.monotonic() - pressed) * 1000.0)
                 break
-            pong = pong or server.poll(0.0)
+            watch.check(0.0)
         else:
             result["key_missing"] = True
             break
         next_press = time.monotonic() + 0.5
     result["key_ms"] = delays
-    return pong
 
 
 def run_once(client, scenario, seed, timeout):
@@ -189,11 +203,15 @@ def run_once(client, scenario, seed, timeout):
             type_line(tmux, client.list_keys() if scenario.mode == "list"
                       else client.join_keys("#big"))
         blast = server.expect("blast", 60)
-        pong = measure_keys(tmux, server, blast["t"], result) if scenario.keys else None
-        pong = pong or server.expect("pong", timeout + 10)
+        watch = PongWatch(tmux, server)
+        if scenario.keys:
+            measure_keys(tmux, watch, blast["t"], result)
+        if not watch.check(timeout + 10):
+            raise RuntimeError("no PONG after the burst")
+        pong = watch.event
         if pong["ev"] != "pong":
             raise RuntimeError(f"expected the PONG, got {pong}")
-        result["marker_at_pong"] = blast["marker"] in tmux.screen()
+        result["marker_at_pong"] = blast["marker"] in watch.screen
         result["seconds"] = pong["seconds"]
         result["cpu"] = pong["cpu"]
         grace = server.expect("grace", 30)
@@ -241,6 +259,9 @@ def options():
 
 def main():
     args = options()
+    # A termination request ends the program through the normal unwinding,
+    # so the current run still stops its client, tmux server and server.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     if not shutil.which("tmux"):
         sys.exit("compare.py needs tmux")
     known = clients.all_clients(args.zirc)
