@@ -5,6 +5,7 @@
 #include "app/HeapGadget.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
+#include "net/Resolver.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
 #include "platform/CommandShell.h"
@@ -25,7 +26,7 @@ TAfterScreen::~TAfterScreen() {
         net::TcpClose(irc::IrcSocket);
 }
 
-TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, const net::SocketDriver* driver)
+TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* driver)
     : tv::TApplication(std::move(backend)), driver_(driver) {
     InitViews();
     Connected = false;
@@ -111,8 +112,14 @@ void TIrcApp::SwitchVideoMode() {
     SetScreenMode(screenMode ^ tv::smFont8x8);
 }
 
-void TIrcApp::OpenConnection() {
-    Connected = net::TcpOpen(irc::ServerAddr, 0, irc::ServerPort, 0, irc::IrcSocket);
+void TIrcApp::OpenConnection(bool tls) {
+    std::uint8_t options = 0;
+    if (tls) {
+        options = net::OpenTls;
+        if (driver_)
+            driver_->ExpectTlsHost(net::HostOfHostPort(irc::IrcHost).str());
+    }
+    Connected = net::TcpOpen(irc::ServerAddr, 0, irc::ServerPort, options, irc::IrcSocket);
     if (Connected && driver_) {
         watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
         if (watchedFd_ >= 0)

@@ -38,9 +38,9 @@ protected:
 class TIrcApp : public TAfterScreen, public tv::TApplication {
 public:
     // Builds the framework's views and the gadgets. `driver`, when given, tells the event loop
-    // which socket to wait on.
-    explicit TIrcApp(std::unique_ptr<tv::TBackend> backend,
-                     const net::SocketDriver* driver = nullptr);
+    // which socket to wait on, learns the host an encrypted connection must prove, and tells
+    // why such a connection failed.
+    explicit TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* driver = nullptr);
 
     // The start-up sequence: banner, settings, setup dialog, connection and login.
     void Startup();
@@ -62,12 +62,13 @@ public:
     THeapGadget* Heap = nullptr;
 
 private:
-    void OpenConnection();
+    // `tls`: the server was written with a "+" before its port.
+    void OpenConnection(bool tls);
     void OpenSessionWindowAtStart();
     void UpdateTileCommands();
     void StopWatchingWhenGone();
 
-    const net::SocketDriver* driver_;
+    net::SocketDriver* driver_;
     int watchedFd_ = -1;
 };
 

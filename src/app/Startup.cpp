@@ -9,6 +9,7 @@
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "net/Resolver.h"
+#include "net/SocketDriver.h"
 #include "tv/Desktop.h"
 #include "tv/MsgBox.h"
 #include "windows/SessionWindow.h"
@@ -38,17 +39,21 @@ void TIrcApp::Startup() {
     if (const base::String host = NthArgument(2); !host.empty())
         irc::IrcHost = host;
 
+    bool tls = false;
     {
         // A failed look-up is reported on the console, which would draw over the screen: the
         // message is held, shown in the "IRC session" window and written out at the end.
         THeldConsole held;
-        net::ResolveHostPort(irc::IrcHost, irc::ServerAddr, irc::ServerPort);
+        tls = net::ResolveHostPortTls(irc::IrcHost, irc::ServerAddr, irc::ServerPort);
         heldMessages_ = held.TakeLines();
     }
-    OpenConnection();
+    OpenConnection(tls);
     OpenSessionWindowAtStart();
     for (const std::string& line : heldMessages_)
         irc::ShowText("", "", line);
+    // A refused certificate would otherwise look like any unreachable server.
+    if (!Connected && driver_ && !driver_->LastOpenError().empty())
+        irc::ShowText("", "", driver_->LastOpenError());
     if (Connected)
         irc::SendLogin();
 }

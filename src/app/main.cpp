@@ -13,7 +13,7 @@
 
 namespace {
 
-void RunApplication(const net::SocketDriver& driver) {
+void RunApplication(net::SocketDriver& driver) {
     app::TIrcApp application(std::make_unique<tv::NcursesBackend>(), &driver);
     application.Startup();
     application.Run();

@@ -48,6 +48,11 @@ std::string_view NextWord(std::string_view& list) {
     return word;
 }
 
+// Positions count from 1; one past the end of the text holds no character.
+bool IsAt(const base::String& text, std::uint16_t position, char c) {
+    return position >= 1 && position <= text.size() && text[position - 1] == c;
+}
+
 bool QueryWithDomains(const base::String& host, IpAddress& addr) {
     const base::String list = DomainList();
     std::string_view rest = list.view();
@@ -76,10 +81,30 @@ void ResetResolverState() {
 void ResolveHostPort(const base::String& text, IpAddress& addr, std::uint16_t& port) {
     std::uint16_t position = 0;
     ResolveHost(text, addr, position);
-    if (position >= 1 && position <= text.size() && text[position - 1] == ':') {
+    if (IsAt(text, position, ':')) {
         ++position;
         port = ParseNumber(text, position);
     }
+}
+
+bool ResolveHostPortTls(const base::String& text, IpAddress& addr, std::uint16_t& port) {
+    std::uint16_t position = 0;
+    ResolveHost(text, addr, position);
+    if (!IsAt(text, position, ':'))
+        return false;
+    ++position;
+    const bool tls = IsAt(text, position, '+');
+    if (tls)
+        ++position;
+    port = ParseNumber(text, position);
+    return tls;
+}
+
+base::String HostOfHostPort(const base::String& text) {
+    base::String host(text.view().substr(0, text.view().find(':')));
+    if (!host.empty() && host.back() == '.')
+        host.resize(host.size() - 1);
+    return host;
 }
 
 void ResolveHost(const base::String& text, IpAddress& addr, std::uint16_t& position) {

@@ -22,6 +22,12 @@ void ResetResolverState();
 // Resolves "host" or "host:port": the address changes only when one is found, the port only
 // when a colon follows the host. A name that cannot be found is reported on the console.
 void ResolveHostPort(const base::String& text, IpAddress& addr, std::uint16_t& port);
+// As ResolveHostPort, but a port written with a leading "+" ("host:+6697") asks for an
+// encrypted connection: the port is read after the "+", and the result is true.
+bool ResolveHostPortTls(const base::String& text, IpAddress& addr, std::uint16_t& port);
+// The host of "host:port" as the server's certificate must name it: the text before the first
+// colon, without a final dot.
+base::String HostOfHostPort(const base::String& text);
 // Resolves the host part; the position (from 1) is left on the ":" or just past the text.
 void ResolveHost(const base::String& text, IpAddress& addr, std::uint16_t& position);
 // One A query for the name to the driver's name server.
