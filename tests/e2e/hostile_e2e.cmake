@@ -1,0 +1,27 @@
+# The whole program against a scripted hostile server on loopback. Each case is its own ctest
+# test so that they run side by side under ctest -j.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(hostile_e2e_cases
+    ControlCodeTest.test_in_messages
+    ControlCodeTest.test_in_nicks
+    ControlCodeTest.test_in_channel_names
+    ControlCodeTest.test_in_topics
+    ControlCodeTest.test_in_numerics
+    DataTest.test_nul_bytes_leave_the_rest_of_the_line_shown
+    DataTest.test_invalid_utf8_is_drawn_and_what_follows_survives
+    DataTest.test_a_character_and_a_line_end_split_across_segments
+    StreamTest.test_a_100000_byte_line_without_its_end
+    StreamTest.test_a_server_that_stops_in_the_middle_of_a_line
+    StreamTest.test_a_million_lines_keep_memory_bounded
+    ConnectionTest.test_a_reset_ends_the_program_cleanly
+    ConnectionTest.test_a_server_that_never_answers_the_connect
+    VolumeTest.test_names_replies_with_20000_names
+    VolumeTest.test_nine_numbered_windows_and_a_tenth_without_a_number)
+foreach(case ${hostile_e2e_cases})
+  add_test(NAME e2e_hostile.${case}
+           COMMAND ${Python3_EXECUTABLE} -m unittest -v hostile_client_test.${case}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(e2e_hostile.${case} PROPERTIES
+                       TIMEOUT 120
+                       ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
+endforeach()
