@@ -1,14 +1,12 @@
 #include "irc/TextUtil.h"
 
+#include "tv/TextWidth.h"
+
 namespace irc {
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool IsUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // Finds the start of the n-th space-separated word; s.size() when there are fewer words.
@@ -25,18 +23,39 @@ std::size_t WordStart(std::string_view s, int n) {
     return n >= 1 ? start : s.size();
 }
 
-// Moves a forced cut at `i` back to the start of a UTF-8 sequence it would split. When the
-// sequence begins the text, the cut moves forward past it instead, so every cut makes progress.
-std::size_t CharBoundary(std::string_view s, std::size_t i) {
-    std::size_t back = i;
-    while (back > 0 && back < s.size() && IsUtf8Continuation(s[back]))
-        --back;
-    if (back > 0)
-        return back;
-    std::size_t forward = i;
-    while (forward < s.size() && IsUtf8Continuation(s[forward]))
-        ++forward;
-    return forward;
+// One character of a text being laid out from column `col`: the bytes it takes, the bytes it
+// becomes once tabs are expanded, and the column after it. Widths are those the screen draws:
+// a tab runs to the next multiple of 8, an invalid byte shows as one visible glyph.
+struct Step {
+    std::size_t bytes = 1;
+    std::size_t expanded = 1;
+    int col = 0;
+    bool mark = false; // a combining mark, drawn over the character before it
+};
+
+Step StepAt(std::string_view s, std::size_t i, int col) {
+    if (s[i] == '\t') {
+        const int next = (col + 8) / 8 * 8;
+        return {1, static_cast<std::size_t>(next - col), next};
+    }
+    const tv::TDecodedChar d = tv::DecodeDisplayChar(s, i);
+    const auto n = static_cast<std::size_t>(d.bytes);
+    return {n, n, col + d.width, d.width == 0};
+}
+
+// True when a combining mark starts at `i`; the character before it is its base and must stay
+// with it.
+bool MarkAt(std::string_view s, std::size_t i) {
+    return i < s.size() && StepAt(s, i, 0).mark;
+}
+
+// The first character of s with the combining marks on it: what a cut takes when not even that
+// fits, so that every cut of a non-empty text makes progress.
+std::size_t WholeFirstCharacter(std::string_view s) {
+    std::size_t i = static_cast<std::size_t>(tv::DecodeDisplayChar(s, 0).bytes);
+    while (MarkAt(s, i))
+        i += static_cast<std::size_t>(tv::DecodeDisplayChar(s, i).bytes);
+    return i;
 }
 
 } // namespace
@@ -102,45 +121,64 @@ base::String StripBlanks(std::string_view s) {
 
 base::String ExpandTabs(std::string_view s) {
     base::String r;
-    for (const char c : s) {
-        if (c != '\t') {
-            r += c;
+    int col = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] == '\t') {
+            ++i;
+            do {
+                r += ' ';
+                ++col;
+            } while (col % 8 != 0 && r.size() < base::String::Capacity);
             continue;
         }
-        do
-            r += ' ';
-        while (r.size() % 8 != 0 && r.size() < base::String::Capacity);
+        const Step step = StepAt(s, i, col);
+        // A character that no longer fits whole is lost with everything after it.
+        if (r.size() + step.bytes > base::String::Capacity)
+            break;
+        r += s.substr(i, step.bytes);
+        i += step.bytes;
+        col = step.col;
     }
     return r;
 }
 
-base::String WrapCut(base::String& s, int width) {
+base::String WrapCut(base::String& s, int width, std::size_t maxBytes) {
+    const std::string_view text = s.view();
     std::size_t i = 0;
     std::size_t cut = 0;
+    std::size_t base = 0; // where the last character that is not a mark starts
+    std::size_t last = 0;
     int col = 0;
+    std::size_t bytes = 0;
     // The scan looks one character beyond the width, so a blank just past the last fitting
-    // column still serves as the cut.
-    while (i < s.size() && col <= width) {
-        const char c = s[i];
-        ++i;
-        if (IsBlank(c))
+    // column still serves as the cut. A blank carrying a mark is no place to break.
+    while (i < text.size() && col <= width && bytes <= maxBytes) {
+        const Step step = StepAt(text, i, col);
+        if (!step.mark)
+            base = i;
+        i += step.bytes;
+        last = step.bytes;
+        bytes += step.expanded;
+        col = step.col;
+        if (IsBlank(text[i - 1]) && !MarkAt(text, i))
             cut = i;
-        ++col;
-        if (c == '\t')
-            col = (col + 7) / 8 * 8;
     }
-    if (col > width)
-        --i;
+    if (col > width || bytes > maxBytes)
+        i -= last;
     else
         cut = i + 1;
 
     base::String piece;
     if (cut == 0) {
-        i = CharBoundary(s, i);
-        piece = s.view().substr(0, i);
+        // Only the byte bound can stop the scan at a mark; the mark's base then goes too.
+        if (MarkAt(text, i))
+            i = base;
+        if (i == 0)
+            i = WholeFirstCharacter(text);
+        piece = text.substr(0, i);
         s.erase(0, i);
     } else {
-        piece = s.view().substr(0, cut - 1);
+        piece = text.substr(0, cut - 1);
         s.erase(0, cut);
     }
     return ExpandTabs(piece);

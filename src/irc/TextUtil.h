@@ -30,11 +30,15 @@ base::String LowerCase(std::string_view s);
 bool SameName(std::string_view a, std::string_view b);
 // s without any space or tab.
 base::String StripBlanks(std::string_view s);
-// Tabs replaced by blanks up to the next column that is a multiple of 8.
+// Tabs replaced by blanks up to the next column that is a multiple of 8, columns counted as the
+// screen shows the text (two for a wide character, none for a combining mark).
 base::String ExpandTabs(std::string_view s);
 // Cuts the longest piece that fits `width` columns (1 to 255) off the front of s, breaking at
 // the last blank or tab that fits and dropping it; returns the piece with its tabs expanded.
-base::String WrapCut(base::String& s, int width);
+// Columns are counted as the screen shows them; a combining mark stays with its base, and a
+// first character wider than `width` is taken whole. The expanded piece also keeps within
+// `maxBytes` bytes, so a caller that adds a prefix can keep the line within its bound.
+base::String WrapCut(base::String& s, int width, std::size_t maxBytes = base::String::Capacity);
 // The string p refers to, or empty when p is null.
 base::String StrOf(const base::String* p);
 // s followed by blanks up to w characters; a longer s comes back unchanged.

@@ -146,21 +146,20 @@ TEST(TextUtil, WrapCut) {
 }
 
 TEST(TextUtil, WrapCutNeverSplitsAUtf8Sequence) {
-    // "ab" then U+00E9 (2 bytes) then U+20AC (3 bytes): bytes 1 2 | 3 4 | 5 6 7.
+    // "ab" then U+00E9 (2 bytes) then U+20AC (3 bytes): one column each, bytes 1 2 | 3 4 | 5 6 7.
     const std::string text = "ab\xC3\xA9\xE2\x82\xAC";
     const std::vector<WrapCase> cases = {
-        {text, 3, "ab", "\xC3\xA9\xE2\x82\xAC"},
-        {text, 4, "ab\xC3\xA9", "\xE2\x82\xAC"},
-        {text, 5, "ab\xC3\xA9", "\xE2\x82\xAC"},
-        {text, 6, "ab\xC3\xA9", "\xE2\x82\xAC"},
-        // A sequence at the very front that is wider than the width is taken whole, so the
-        // caller's loop still makes progress.
+        {text, 2, "ab", "\xC3\xA9\xE2\x82\xAC"},
+        {text, 3, "ab\xC3\xA9", "\xE2\x82\xAC"},
+        {text, 4, text, ""},
         {"\xE2\x82\xAC"
          "x",
          1, "\xE2\x82\xAC", "x"},
-        {"\xE2\x82\xAC"
+        // A wide character at the very front that is wider than the width is taken whole, so
+        // the caller's loop still makes progress.
+        {"\xE6\x97\xA5"
          "x",
-         2, "\xE2\x82\xAC", "x"},
+         1, "\xE6\x97\xA5", "x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width));
