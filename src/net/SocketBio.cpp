@@ -1,6 +1,7 @@
 #include "net/SocketBio.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <sys/socket.h>
 
 namespace net {
@@ -11,7 +12,7 @@ bool Transient(int error) {
 }
 
 int Fd(BIO* bio) {
-    return static_cast<int>(reinterpret_cast<long>(BIO_get_data(bio)));
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
 }
 
 int SocketWrite(BIO* bio, const char* data, int length) {
@@ -64,7 +65,7 @@ BIO* NewSocketBio(int fd) {
         return nullptr;
     BIO* bio = BIO_new(method);
     if (bio != nullptr)
-        BIO_set_data(bio, reinterpret_cast<void*>(static_cast<long>(fd)));
+        BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)));
     return bio;
 }
 
