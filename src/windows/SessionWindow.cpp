@@ -11,6 +11,7 @@
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
 #include "tv/ScrollBar.h"
+#include "tv/TextWidth.h"
 #include "windows/LineView.h"
 #include "windows/Route.h"
 
@@ -255,10 +256,12 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     const base::String prefix = irc::StrOf(route->Prefix);
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
-    const int width = LineView->Size.x - static_cast<int>(prefix.size());
+    // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
+    // a stored line, so a piece of many-byte characters is never cut off after wrapping.
+    const int width = LineView->Size.x - tv::TextWidth(prefix);
     base::String piece;
     if (width >= 1) {
-        piece = irc::WrapCut(text, width);
+        piece = irc::WrapCut(text, width, base::String::Capacity - prefix.size());
     } else {
         // Too narrow to wrap: the rest goes on one line, cut with the prefix to 255 bytes.
         piece = text;
