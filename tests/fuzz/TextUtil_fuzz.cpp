@@ -1,7 +1,9 @@
 // Wraps any text at any width as a window does, and expands its tabs. Every cut must make
-// progress, fit the width, keep the text's bytes in order and never split a UTF-8 character.
+// progress, fit the width in display columns, keep the text's bytes in order and never split a
+// character as the screen decodes it.
 #include "fuzz/FuzzCheck.h"
 #include "irc/TextUtil.h"
+#include "tv/TextWidth.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,41 +19,53 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+bool IsMark(std::string_view s, std::size_t i) {
+    return i < s.size() && s[i] != '\t' && tv::DecodeDisplayChar(s, i).width == 0;
 }
 
-// One character that cannot be cut: a lead byte with its continuation bytes, or a run of stray
-// continuation bytes. A piece that is such a character may be wider than the width, since the
-// cut must take something.
+// True when `at` is where a character starts as the screen decodes s.
+bool IsCharStart(std::string_view s, std::size_t at) {
+    std::size_t i = 0;
+    while (i < at)
+        i = tv::NextCharStart(s, i);
+    return i == at;
+}
+
+// One character that cannot be cut: a base character with the combining marks on it. A piece
+// that is such a character may be wider than the width, since the cut must take something.
 bool IsOneCharacter(std::string_view s) {
     if (s.empty())
         return false;
-    for (std::size_t i = 1; i < s.size(); ++i)
-        if (!IsContinuation(s[i]))
-            return false;
-    return true;
+    std::size_t i = tv::NextCharStart(s, 0);
+    while (IsMark(s, i))
+        i = tv::NextCharStart(s, i);
+    return i == s.size();
 }
 
 void CheckExpandTabs(std::string_view s) {
     const base::String r = irc::ExpandTabs(s);
     Require(r.view().find('\t') == std::string_view::npos);
-    // Each byte other than a tab keeps its place among the others, and each tab ends in a
-    // column that is a multiple of 8, until the bound cuts the rest off.
+    // Each character other than a tab keeps its place among the others, and each tab ends in a
+    // display column that is a multiple of 8, until the bound cuts the rest off.
     std::size_t at = 0;
-    for (const char c : s) {
+    int col = 0;
+    for (std::size_t i = 0; i < s.size(); i = tv::NextCharStart(s, i)) {
         if (at >= r.size())
             return;
-        if (c == '\t') {
-            Require(r[at] == ' ');
-            ++at;
-            while (at % 8 != 0 && at < r.size()) {
+        if (s[i] == '\t') {
+            do {
                 Require(r[at] == ' ');
                 ++at;
-            }
+                ++col;
+            } while (col % 8 != 0 && at < r.size());
         } else {
-            Require(r[at] == c);
-            ++at;
+            const std::string_view c = s.substr(i, tv::NextCharStart(s, i) - i);
+            // A character that would end past the bound is left out whole.
+            if (r.size() - at < c.size())
+                break;
+            Require(r.view().substr(at, c.size()) == c);
+            at += c.size();
+            col += tv::DecodeDisplayChar(s, i).width;
         }
     }
     Require(at == r.size());
@@ -67,18 +81,21 @@ void CheckWrap(base::String text, int width) {
         std::string_view taken = std::string_view(before).substr(0, removed);
         if (text.empty() && piece.view() == irc::ExpandTabs(taken).view()) {
             // All of the text fitted.
-        } else if (taken.find_first_of(" \t") != std::string_view::npos) {
+        } else if (IsBlank(taken.back())) {
             // A cut at the last blank that fits: the blank is dropped, the rest is the piece.
-            Require(IsBlank(taken.back()));
             taken.remove_suffix(1);
             Require(piece.view() == irc::ExpandTabs(taken).view());
+            Require(!IsMark(before, removed));
         } else {
-            // A forced cut inside a word must fall between characters, so what is left never
-            // starts inside one.
-            Require(piece.view() == taken);
-            Require(text.empty() || !IsContinuation(text[0]));
+            // A forced cut inside a word falls between characters and never parts a mark from
+            // its base; only a blank carrying a mark may stand inside it.
+            for (std::size_t i = 0; i < taken.size(); ++i)
+                Require(!IsBlank(taken[i]) || IsMark(before, i + 1));
+            Require(piece.view() == irc::ExpandTabs(taken).view());
+            Require(IsCharStart(before, removed));
+            Require(!IsMark(before, removed));
         }
-        Require(piece.size() <= static_cast<std::size_t>(width) || IsOneCharacter(taken));
+        Require(tv::TextWidth(piece.view()) <= width || IsOneCharacter(taken));
     }
     // An empty text gives an empty piece and stays empty.
     Require(irc::WrapCut(text, width).empty() && text.empty());
