@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,29 @@ public:
         windows::OpenSessionWindow("#bench", "#bench");
     }
     ~BenchDesk() { irc::ResetSettings(); }
+
+    // Receive steps until the driver is drained, flushing the screen once per 16 ms frame as the
+    // program loop does, and once at the end.
+    void ReceiveAll() {
+        auto last = std::chrono::steady_clock::now();
+        while (driver.HasUnreadLines()) {
+            irc::ReceiveStep();
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last >= std::chrono::milliseconds(16)) {
+                app_.FlushScreen();
+                last = now;
+            }
+        }
+        app_.FlushScreen();
+    }
+    // Whether the flushed screen shows `text` on some row.
+    bool Shows(const std::string& text) {
+        auto& backend = static_cast<tv::THeadlessBackend&>(app_.Backend());
+        for (int y = 0; y < backend.ScreenSize().y; ++y)
+            if (backend.RowText(y).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
 
     support::FakeTcpDriver driver;
 
@@ -50,9 +74,12 @@ void ChannelMessages(benchmark::State& state) {
             desk->driver.AddLine(":bob!bob@host.example PRIVMSG #bench :message number " +
                                  std::to_string(i) + " with a few words of chat in it");
         state.ResumeTiming();
-        while (desk->driver.HasUnreadLines())
-            irc::ReceiveStep();
+        desk->ReceiveAll();
         state.PauseTiming();
+        if (!desk->Shows("message number " + std::to_string(count - 1) + " ")) {
+            state.SkipWithError("the last line is not on the screen");
+            break;
+        }
         desk.reset();
         state.ResumeTiming();
         lines += count;
@@ -74,8 +101,12 @@ void NamesReply(benchmark::State& state) {
         auto desk = std::make_unique<BenchDesk>();
         desk->driver.AddLine(reply);
         state.ResumeTiming();
-        irc::ReceiveStep();
+        desk->ReceiveAll();
         state.PauseTiming();
+        if (!desk->Shows("nick0 ")) {
+            state.SkipWithError("the names list does not show the first name");
+            break;
+        }
         desk.reset();
         state.ResumeTiming();
         names += count;

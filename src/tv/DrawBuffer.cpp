@@ -42,6 +42,15 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, TColorAttr attr, int
     const int limit = std::min(maxViewWidth, indent + std::max(0, maxWidth));
     int x = std::max(0, indent);
     for (std::size_t pos = 0; pos < text.size() && x < limit;) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            // Printable ASCII, most of any text, needs no decoding.
+            TScreenCell& cell = cells_[static_cast<std::size_t>(x)];
+            cell = TScreenCell{byte, 0, attr ? attr : cell.attr, 1};
+            ++pos;
+            ++x;
+            continue;
+        }
         const TDecodedChar d = DecodeDisplayChar(text, pos);
         pos += static_cast<std::size_t>(d.bytes);
         if (d.width == 0) {

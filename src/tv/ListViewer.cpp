@@ -102,7 +102,8 @@ void TListViewer::SetRange(int range) {
     if (Focused < TopItem)
         TopItem = Focused;
     UpdateScrollBar();
-    DrawView();
+    // A list filled item by item is drawn once per frame, not once per item.
+    DrawLater();
 }
 
 void TListViewer::UpdateScrollBar() {

@@ -230,7 +230,34 @@ TView* TProgram::TopModalView() const {
     return const_cast<TView*>(top);
 }
 
+void TProgram::QueueDraw(TView* view) {
+    drawQueue_.push_back(view);
+    screenDirty_ = true;
+}
+
+void TProgram::ForgetDraw(TView* view) {
+    std::erase(drawQueue_, view);
+}
+
+void TProgram::DrawQueued() {
+    // A draw may ask for more; each round takes what was queued before it.
+    while (!drawQueue_.empty()) {
+        std::vector<TView*> batch;
+        batch.swap(drawQueue_);
+        for (TView* view : batch)
+            view->drawQueued_ = false;
+        for (TView* view : batch)
+            view->DrawView();
+    }
+}
+
+TScreenBuffer& TProgram::Screen() {
+    DrawQueued();
+    return screen_;
+}
+
 void TProgram::FlushScreen() {
+    DrawQueued();
     TView* focused = FocusedView();
     TPoint cursor{};
     bool visible = false;

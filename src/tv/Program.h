@@ -71,9 +71,13 @@ public:
 
     const TPalette& GetPalette() const override;
 
-    // Writes the screen buffer to the backend with the focused view's cursor.
+    // Draws the views waiting for DrawLater, then writes the screen buffer to the backend with
+    // the focused view's cursor.
     void FlushScreen();
-    TScreenBuffer& Screen() { return screen_; }
+    // The screen as the views have drawn it, views waiting for DrawLater included.
+    TScreenBuffer& Screen();
+    // Draws the views waiting for DrawLater, in the order they asked.
+    void DrawQueued();
     TBackend& Backend() { return *backend_; }
     void MarkScreenChanged() { screenDirty_ = true; }
     // The view whose cursor is shown: the deepest current view from the program down.
@@ -88,6 +92,9 @@ public:
     static std::uint16_t screenMode;
 
 private:
+    friend class TView;
+    void QueueDraw(TView* view);
+    void ForgetDraw(TView* view);
     bool TakeQueuedEvent(TEvent& event);
     bool TakeBackendEvent(TEvent& event);
     void OfferToStatusLine(TEvent& event);
@@ -98,6 +105,7 @@ private:
     TScreenBuffer screen_;
     std::deque<TEvent> pending_;
     std::vector<int> watched_;
+    std::vector<TView*> drawQueue_;
     bool viewsBuilt_ = false;
     bool screenDirty_ = true;
     std::int64_t lastFlushMs_ = -1000;

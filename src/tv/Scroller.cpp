@@ -45,7 +45,7 @@ void TScroller::ScrollDraw() {
     const TPoint d{HScrollBar ? HScrollBar->Value : 0, VScrollBar ? VScrollBar->Value : 0};
     if (d != Delta) {
         Delta = d;
-        DrawView();
+        DrawLater();
     }
 }
 

@@ -89,6 +89,9 @@ TDecodedChar DecodeUtf8(std::string_view text, std::size_t pos) {
 } // namespace
 
 int CharWidth(char32_t ch) {
+    // Below the first combining mark every printable character takes one cell.
+    if (ch < zeroWidth[0].first)
+        return 1;
     if (InTable(zeroWidth, ch))
         return 0;
     if (InTable(wide, ch))
@@ -97,6 +100,9 @@ int CharWidth(char32_t ch) {
 }
 
 TDecodedChar DecodeDisplayChar(std::string_view text, std::size_t pos) {
+    const auto b0 = static_cast<unsigned char>(text[pos]);
+    if (b0 >= 0x20 && b0 < 0x7F)
+        return {b0, 1, 1};
     TDecodedChar d = DecodeUtf8(text, pos);
     // Control characters are shown as pictures so they can never act on the terminal.
     if (d.ch < 0x20)

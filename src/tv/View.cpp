@@ -4,6 +4,7 @@
 #include "tv/Program.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace tv {
@@ -89,6 +90,8 @@ TView::TView(const TRect& bounds) {
 }
 
 TView::~TView() {
+    if (drawQueued_ && TProgram::application)
+        TProgram::application->ForgetDraw(this);
     if (Owner)
         Owner->Remove(this);
     auto& doomed = Doomed();
@@ -369,6 +372,13 @@ void TView::DrawView() {
     }
 }
 
+void TView::DrawLater() {
+    if (drawQueued_ || !Exposed())
+        return;
+    drawQueued_ = true;
+    TProgram::application->QueueDraw(this);
+}
+
 bool TView::CellVisible(TPoint g, bool& shadowed) const {
     const TView* cur = this;
     while (cur->Owner) {
@@ -392,40 +402,97 @@ bool TView::CellVisible(TPoint g, bool& shadowed) const {
     return cur == TProgram::application && cur->GetBounds().contains(g);
 }
 
+void TView::CoverRow(TPoint start, int w, std::uint8_t* cover) const {
+    std::fill(cover, cover + w, std::uint8_t{0});
+    const TPoint g = MakeGlobal(start);
+    // Marks the columns of global x range [from, to) that this row holds.
+    auto mark = [&](int from, int to, std::uint8_t what) {
+        for (int gx = std::max(from, g.x); gx < std::min(to, g.x + w); ++gx)
+            cover[gx - g.x] |= what;
+    };
+    auto keepOnly = [&](int from, int to) {
+        mark(g.x, from, cellHidden);
+        mark(to, g.x + w, cellHidden);
+    };
+    const TScreenBuffer& screen = TProgram::application->screen_;
+    if (g.y < 0 || g.y >= screen.size().y) {
+        mark(g.x, g.x + w, cellHidden);
+        return;
+    }
+    keepOnly(0, screen.size().x);
+    // Walk up the owners; at each level the row must lie inside the view, and the views in
+    // front of it hide (or shade) the columns they cover.
+    const TView* cur = this;
+    TPoint origin = g - start; // global position of cur's (0,0)
+    for (;;) {
+        const int ly = g.y - origin.y;
+        if (ly < 0 || ly >= cur->Size.y) {
+            mark(g.x, g.x + w, cellHidden);
+            return;
+        }
+        keepOnly(origin.x, origin.x + cur->Size.x);
+        const TGroup* owner = cur->Owner;
+        if (!owner)
+            break;
+        const TPoint base = origin - cur->Origin; // the owner's (0,0)
+        const int oy = g.y - base.y;
+        for (const TView* s : owner->views_) {
+            if (s == cur)
+                break;
+            if (!(s->State & sfVisible))
+                continue;
+            const TRect r = s->GetBounds();
+            if (oy >= r.a.y && oy < r.b.y)
+                mark(base.x + r.a.x, base.x + r.b.x, cellHidden);
+            if (!(s->State & sfShadow))
+                continue;
+            if (oy > r.a.y && oy <= r.b.y)
+                mark(base.x + r.b.x, base.x + r.b.x + 2, cellShadowed);
+            if (oy == r.b.y)
+                mark(base.x + r.a.x + 2, base.x + r.b.x, cellShadowed);
+        }
+        cur = owner;
+        origin = base;
+    }
+    if (cur != TProgram::application)
+        mark(g.x, g.x + w, cellHidden);
+}
+
 void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
     if (!Exposed() || w <= 0 || h <= 0)
         return;
     for (const TGroup* g = Owner; g; g = g->Owner)
         if (g->Locked())
             return;
-    TScreenBuffer& screen = TProgram::application->Screen();
-    const TRect extent = GetExtent();
-    const TRect screenRect(TPoint{}, screen.size());
+    TScreenBuffer& screen = TProgram::application->screen_;
+    std::array<std::uint8_t, maxViewWidth> shortCover;
+    std::vector<std::uint8_t> longCover;
+    std::uint8_t* cover = shortCover.data();
+    if (w > maxViewWidth) {
+        longCover.resize(static_cast<std::size_t>(w));
+        cover = longCover.data();
+    }
     for (int r = 0; r < h; ++r) {
+        const TPoint start{x, y + r};
+        CoverRow(start, w, cover);
+        const TPoint g = MakeGlobal(start);
         bool wroteWide = false;
         for (int c = 0; c < w; ++c) {
-            const TPoint local{x + c, y + r};
-            const TPoint g = MakeGlobal(local);
-            bool shadowed = false;
-            if (!extent.contains(local) || !screenRect.contains(g) || !CellVisible(g, shadowed)) {
+            if (cover[c] & cellHidden) {
                 wroteWide = false;
                 continue;
             }
             TScreenCell cell = cells[r * w + c];
             if (cell.width == 2) {
-                bool rightShadowed = false;
-                const TPoint right{g.x + 1, g.y};
-                const bool fits = c + 1 < w && extent.contains(TPoint{local.x + 1, local.y}) &&
-                                  screenRect.contains(right) && CellVisible(right, rightShadowed);
-                if (!fits)
+                if (c + 1 >= w || (cover[c + 1] & cellHidden))
                     cell = Blank(cell);
             } else if (cell.width == 0 && !wroteWide) {
                 cell = Blank(cell);
             }
             wroteWide = cell.width == 2;
-            if (shadowed)
+            if (cover[c] & cellShadowed)
                 cell.attr = shadowAttr;
-            PutCell(screen, g, cell);
+            PutCell(screen, TPoint{g.x + c, g.y}, cell);
         }
     }
     TProgram::application->MarkScreenChanged();

@@ -81,6 +81,9 @@ public:
     virtual void Draw();
     // Draws the view when it is visible and exposed (inside the application, all owners shown).
     void DrawView();
+    // Asks for a DrawView before the screen is next flushed or read, so a view that changes many
+    // times within one frame is drawn once.
+    void DrawLater();
     bool Exposed() const;
     void WriteBuf(int x, int y, int w, int h, const TScreenCell* cells);
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer);
@@ -175,6 +178,7 @@ protected:
 private:
     friend class TGroup;
     friend class TProgram;
+    bool drawQueued_ = false; // waiting in the program's DrawLater queue
     void DragWithMouse(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
                        TPoint maxSize);
     void DragWithKeys(std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
@@ -182,6 +186,11 @@ private:
     // Whether the cell at global point `g` belongs to this view on screen (no view in front of
     // it or of an owner covers it); `shadowed` tells that a shadow falls on it.
     bool CellVisible(TPoint g, bool& shadowed) const;
+    // What covers the `w` cells of one row from local point `start`: cellHidden where the view
+    // does not show (outside it, an owner or the screen, or behind a view in front), cellShadowed
+    // where a shadow falls. One pass over the views in front per row, not per cell.
+    static constexpr std::uint8_t cellHidden = 1, cellShadowed = 2;
+    void CoverRow(TPoint start, int w, std::uint8_t* cover) const;
 };
 
 // Sends an event to `receiver` and returns the view that cleared it, or nullptr when none did

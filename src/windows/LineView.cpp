@@ -105,14 +105,11 @@ void TLineView::AddLine(std::string_view s) {
     if (width > MaxWidth)
         MaxWidth = static_cast<std::int16_t>(width);
 
-    // A change of offset redraws the view through the scroll bars' notice; otherwise it is
-    // drawn here, so each added line costs one draw of this view alone.
-    const tv::TPoint before = Delta;
+    // Drawn before the next flush: lines arriving within one frame cost one draw of this view.
     SetLimit(MaxWidth, Lines->Count());
     if (follows)
         ScrollTo(0, Lines->Count() - 1);
-    if (Delta == before)
-        DrawView();
+    DrawLater();
 }
 
 void TLineView::DrawRow(tv::TDrawBuffer& buffer, int y, tv::TColorAttr attr) const {

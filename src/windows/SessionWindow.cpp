@@ -351,7 +351,6 @@ void TSessionWindow::PopUpNames() {
 
 void TSessionWindow::NamesChanged() {
     NamesList->SetRange(NamesOf(NamesList)->Count());
-    DrawView();
 }
 
 TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name) {

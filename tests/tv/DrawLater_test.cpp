@@ -1,0 +1,99 @@
+#include "CoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tv {
+namespace {
+
+using tvtest::Headless;
+
+// A one-row view that shows a text of its own and counts how often it is drawn.
+class CountingView : public TView {
+public:
+    explicit CountingView(const TRect& bounds) : TView(bounds) {}
+    void Draw() override {
+        ++draws;
+        TDrawBuffer b;
+        b.MoveChar(0, U' ', 0x1F, Size.x);
+        b.MoveStr(0, text, 0x1F, Size.x);
+        WriteLine(0, 0, Size.x, 1, b);
+    }
+    void Change(std::string next) {
+        text = std::move(next);
+        DrawLater();
+    }
+    std::string text;
+    int draws = 0;
+};
+
+struct DrawLaterTest : ::testing::Test {
+    DrawLaterTest() {
+        view = new CountingView(TRect(0, 0, 20, 1));
+        h.Desk().Insert(view);
+        view->draws = 0;
+    }
+    Headless<> h;
+    CountingView* view = nullptr;
+};
+
+TEST_F(DrawLaterTest, ManyChangesWithinAFrameCostOneDrawAtTheFlush) {
+    for (int i = 0; i < 1000; ++i)
+        view->Change("change " + std::to_string(i));
+    EXPECT_EQ(view->draws, 0);
+    h.app->FlushScreen();
+    EXPECT_EQ(view->draws, 1);
+    EXPECT_EQ(h.backend->RowText(1).substr(0, 11), "change 999 ");
+    // Nothing new asked for: the next flush draws nothing again.
+    h.app->FlushScreen();
+    EXPECT_EQ(view->draws, 1);
+}
+
+TEST_F(DrawLaterTest, ReadingTheScreenDrawsWhatIsWaiting) {
+    view->Change("waiting");
+    EXPECT_EQ(h.Row(1).substr(0, 8), "waiting ");
+    EXPECT_EQ(view->draws, 1);
+}
+
+TEST_F(DrawLaterTest, TheLoopFlushesAChangeMadeWhileIdle) {
+    int polls = 0;
+    h.backend->OnEmpty = [&](THeadlessBackend& b) {
+        if (++polls == 1)
+            view->Change("from idle");
+        else if (polls == 3)
+            b.PushCommand(cmQuit);
+    };
+    h.app->Run();
+    EXPECT_EQ(h.backend->RowText(1).substr(0, 10), "from idle ");
+}
+
+TEST_F(DrawLaterTest, AViewDestroyedWhileWaitingIsNotDrawn) {
+    auto* other = new CountingView(TRect(0, 1, 20, 2));
+    h.Desk().Insert(other);
+    other->Change("gone");
+    view->Change("stays");
+    TView::Destroy(other);
+    h.app->FlushScreen();
+    EXPECT_EQ(view->draws, 1);
+    EXPECT_EQ(h.backend->RowText(1).substr(0, 6), "stays ");
+    EXPECT_EQ(h.backend->RowText(2).find("gone"), std::string::npos);
+}
+
+TEST_F(DrawLaterTest, AViewHiddenBeforeTheFlushStaysUndrawn) {
+    view->Change("hidden");
+    view->Hide();
+    h.app->FlushScreen();
+    EXPECT_EQ(view->draws, 0);
+    EXPECT_EQ(h.backend->RowText(1).find("hidden"), std::string::npos);
+}
+
+TEST_F(DrawLaterTest, AViewOutsideTheApplicationIsNeverQueued) {
+    CountingView loose(TRect(0, 0, 10, 1));
+    loose.Change("loose");
+    h.app->FlushScreen();
+    EXPECT_EQ(loose.draws, 0);
+}
+
+} // namespace
+} // namespace tv
