@@ -277,7 +277,7 @@ class Script:
     def build(self, senders):
         nick = self.session.nick
         if self.args.mode == "chan":
-            return payload.channel_messages(self.rng, nick, self.args.channel, senders,
+            return payload.channel_messages(self.rng, self.args.channel, senders,
                                             self.args.lines)
         if self.args.mode == "list":
             return payload.channel_list(self.rng, nick, self.args.lines)

@@ -90,9 +90,8 @@ def names_reply(nick, channel, names, limit=400):
     return lines
 
 
-def channel_messages(rng, nick, channel, senders, count, mean_length=80):
+def channel_messages(rng, channel, senders, count, mean_length=80):
     """count PRIVMSGs to channel from the given senders; returns (bytes, last marker)."""
-    del nick  # the prefix names the sender, never the client
     prefixes = [f":{s}!{s.lower()[:9]}@{rng.randint(1, 254)}.{rng.randint(0, 255)}"
                 f".example.net PRIVMSG {channel} :" for s in senders]
     lines = [prefixes[rng.randrange(len(prefixes))] + make_text(rng, mean_length, i) + "\r\n"
