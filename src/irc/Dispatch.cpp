@@ -28,6 +28,14 @@ constexpr std::string_view SessionName = "";
 // Only the receive step writes this; the event loop reads it through ReceiveDataWaiting.
 bool dataWaiting = false;
 
+// A line whose end had not arrived when its step was over; the next steps go on with its rest
+// instead of taking that rest for a line of its own.
+struct TUnfinishedLine {
+    bool held = false;
+    TIrcLine line;
+};
+TUnfinishedLine unfinished;
+
 bool IsOwn(std::string_view name) {
     return SameName(name, NickName);
 }
@@ -163,21 +171,41 @@ constexpr std::array<CommandRow, 11> CommandTable = {{
     {"ping", OnPing},
 }};
 
-void OnNames(TIrcLine& l) {
-    ShowText(SessionName, Notice, l.Text);
-    if (Word(l, 3).view() != "=")
-        return;
-    const base::ShortString<20> channel = Word(l, 4);
-    l.Text = WithoutColon(WordsFrom(l.Text, 5));
-    do {
+// A last word with no blank after it may be a name that the read has cut in two.
+bool NameMayBeCut(const TIrcLine& l) {
+    return !l.Complete && l.Text.view().find(' ') == std::string_view::npos;
+}
+
+// Adds the names in the line's text to the names list of the channel in its Target, reading
+// on through the rest of the line as far as it has arrived.
+void AddNames(TIrcLine& l) {
+    for (;;) {
+        if (NameMayBeCut(l))
+            ContinueLine(l);
+        // A full read of one word is a name however it goes on.
+        if (NameMayBeCut(l) && l.Text.size() < String::Capacity)
+            break;
         String name;
         SplitFirstWord(name, l.Text);
         if (name.starts_with('@'))
             name.erase(0, 1);
         // A refill that ends at a blank leaves no name; an empty entry would be a blank row.
         if (!name.empty())
-            windows::SendNameAdd(channel, name);
-    } while (ContinueLine(l));
+            windows::SendNameAdd(l.Target, name);
+        if (!ContinueLine(l))
+            break;
+    }
+    if (!l.Complete)
+        l.Rest = TLineRest::Names;
+}
+
+void OnNames(TIrcLine& l) {
+    ShowText(SessionName, Notice, l.Text);
+    if (Word(l, 3).view() != "=")
+        return;
+    l.Target = Word(l, 4);
+    l.Text = WithoutColon(WordsFrom(l.Text, 5));
+    AddNames(l);
 }
 
 void OpenListingWindow() {
@@ -260,6 +288,23 @@ void Dispatch(TIrcLine& l) {
         OnOther(l);
 }
 
+// The next part of a held line has arrived.
+void GoOnWithRest(TIrcLine& l) {
+    switch (l.Rest) {
+    case TLineRest::Show:
+        if (ContinueLine(l))
+            ShowLine(l.Indent, l);
+        break;
+    case TLineRest::Names:
+        if (ContinueLine(l))
+            AddNames(l);
+        break;
+    case TLineRest::Drop:
+        SkipRestOfLine(l);
+        break;
+    }
+}
+
 } // namespace
 
 void ReceiveStep() {
@@ -273,11 +318,20 @@ void ReceiveStep() {
     if (!dataWaiting)
         return;
     TIrcLine line;
-    ReadIrcLine(line);
-    Dispatch(line);
+    if (unfinished.held) {
+        line = unfinished.line;
+        GoOnWithRest(line);
+    } else {
+        ReadIrcLine(line);
+        Dispatch(line);
+    }
     // A handler that shows only part of a long line must not leave its rest to be read as
     // the next line.
-    SkipRestOfLine(line);
+    if (line.Rest == TLineRest::Drop)
+        SkipRestOfLine(line);
+    unfinished.held = !line.Complete;
+    if (unfinished.held)
+        unfinished.line = line;
 }
 
 bool ReceiveDataWaiting() {

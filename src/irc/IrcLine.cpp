@@ -16,6 +16,11 @@ void Read(base::String& into, std::size_t most, bool& complete) {
     net::TcpRead(into, static_cast<std::uint8_t>(most), ReadTimeoutSeconds, complete, IrcSocket);
 }
 
+// Received bytes are waiting, so a read returns without waiting for the server.
+bool MoreArrived() {
+    return net::TcpDataWaiting(IrcSocket);
+}
+
 void BlankOut(base::String& s) {
     std::fill(s.data(), s.data() + s.size(), ' ');
 }
@@ -56,16 +61,17 @@ void ReadIrcLine(TIrcLine& line) {
 }
 
 bool ContinueLine(TIrcLine& line) {
-    if (!line.Complete) {
+    if (!line.Complete && line.Text.size() < MaxRead && MoreArrived()) {
         base::String more;
         Read(more, MaxRead - line.Text.size(), line.Complete);
         line.Text += more;
     }
-    return !line.Text.empty() || !line.Complete;
+    return !line.Text.empty() || (!line.Complete && MoreArrived());
 }
 
 void SkipRestOfLine(TIrcLine& line) {
-    while (!line.Complete) {
+    line.Rest = TLineRest::Drop;
+    while (!line.Complete && MoreArrived()) {
         base::String rest;
         Read(rest, MaxRead, line.Complete);
         // A read that delivers nothing and no line end means the connection has nothing more.
@@ -101,12 +107,15 @@ void ShowLine(std::string_view prefix, TIrcLine& line) {
     do {
         const std::size_t before = line.Text.size();
         if (!Offer(route))
-            break;
+            return SkipRestOfLine(line);
         BlankOut(localPrefix);
         if (!line.Text.empty() && line.Text.size() == before)
-            break;
+            return SkipRestOfLine(line);
     } while (ContinueLine(line));
-    SkipRestOfLine(line);
+    if (!line.Complete) {
+        line.Rest = TLineRest::Show;
+        line.Indent = localPrefix;
+    }
 }
 
 } // namespace irc

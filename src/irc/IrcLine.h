@@ -6,6 +6,9 @@
 
 namespace irc {
 
+// What becomes of the rest of a line whose end had not arrived when its step was over.
+enum class TLineRest { Drop, Show, Names };
+
 // One received line and its parsed parts.
 struct TIrcLine {
     // As read; after parsing, the line from its command on. ShowLine consumes it piece by piece.
@@ -20,6 +23,10 @@ struct TIrcLine {
     base::ShortString<20> Target;
     // True once the read has delivered the end of the line.
     bool Complete = false;
+    // Set by the display that stopped for want of the line's rest: how to go on with it, and
+    // the blanks that indent its continuation lines.
+    TLineRest Rest = TLineRest::Drop;
+    base::String Indent;
 };
 
 // Every read of the server connection waits at most this long.
@@ -29,9 +36,12 @@ inline constexpr int ReadTimeoutSeconds = 120;
 void ParseIrcLine(TIrcLine& line);
 // Reads one line from the server connection and parses it.
 void ReadIrcLine(TIrcLine& line);
-// Reads on while the line is incomplete; true while text remains or the line end is unread.
+// Reads on while the line is incomplete, but only what has already arrived, so that a server
+// stopping inside a line never holds the program in a read. True while text remains or more of
+// the line can be read now.
 bool ContinueLine(TIrcLine& line);
-// Reads and drops what is left of an incomplete line, so it cannot pass for the next line.
+// Reads and drops what has arrived of the rest of an incomplete line, so it cannot pass for the
+// next line; Complete tells whether its end was reached.
 void SkipRestOfLine(TIrcLine& line);
 
 // Shows text in the window named `name` (the "IRC session" window when none has it),

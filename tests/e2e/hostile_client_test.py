@@ -241,10 +241,12 @@ class StreamTest(HostileTestCase):
         c = self.connect()
         self.join()
         self.server.send(b":bob!b@h PRIVMSG #ch :" + b"long " * 20000 + b"tail-of-it")
-        c.wait_for_text("tail-of-it", timeout=30)
+        # Everything but the last short run is shown while the line is still open.
+        wait_until(lambda: c.screen().count("long long long") >= 9, "the long line shown")
         self.assert_typing_appears("typed meanwhile")
         self.server.send(b"\r\n")
         self.show_and_wait("the line after")
+        self.assertIn("tail-of-it", c.screen())
         self.assert_still_answers()
 
     def test_a_server_that_stops_in_the_middle_of_a_line(self):

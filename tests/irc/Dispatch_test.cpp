@@ -330,3 +330,57 @@ TEST(Dispatch, DebugModeShowsEveryLineRawFirst) {
 }
 
 } // namespace
+
+// A server that stops inside a line: each step returns at once with what has arrived, and the
+// rest, once it comes, continues the same line rather than passing for a new one.
+struct StalledCase {
+    std::string name;
+    std::vector<std::string> parts; // the line as it arrives, a step after each part
+    std::string window;
+    Lines shownBeforeEnd;
+    Lines shownAtEnd;
+    Lines names; // of #chat at the end
+};
+
+TEST(DispatchStalled, TheRestOfALineContinuesItInLaterSteps) {
+    const std::string a(250, 'a');
+    // clang-format off
+    const std::vector<StalledCase> cases = {
+        {"message", {":bob!b@h PRIVMSG #chat :first part", " second"}, "#chat",
+         {"(bob) first part", "       second"}, {"(bob) first part", "       second"}, {"me"}},
+        {"message cut inside a word", {":bob!b@h PRIVMSG #chat :hel", "lo", " there"}, "#chat",
+         {"(bob) hel", "      lo", "       there"}, {"(bob) hel", "      lo", "       there"},
+         {"me"}},
+        {"names cut inside a name", {":srv 353 me = #chat :alice bo", "b carol"}, "",
+         {"-- 353 me = #chat :alice bo"}, {"-- 353 me = #chat :alice bo"},
+         {"alice", "bob", "carol", "me"}},
+        {"names cut after a blank", {":srv 353 me = #chat :@alice ", "bob"}, "",
+         {"-- 353 me = #chat :@alice "}, {"-- 353 me = #chat :@alice "}, {"alice", "bob", "me"}},
+        {"dropped rest of a join", {":bob!b@h JOIN #chat " + a, "still the join"}, "#chat",
+         {"-- bob has joined #chat"}, {"-- bob has joined #chat"}, {"bob", "me"}},
+    };
+    // clang-format on
+    for (const StalledCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionTranscript t;
+        t.Receive(":me!u@h JOIN #chat");
+        t.Sent();
+        const Lines start = t.Shown(c.window);
+        for (const std::string& part : c.parts) {
+            t.driver.AddLinePart(part);
+            irc::ReceiveStep();
+        }
+        // Nothing more has come: further steps read nothing and wait for nothing.
+        const int reads = t.driver.ReadCalls();
+        irc::ReceiveStep();
+        EXPECT_EQ(t.driver.ReadCalls(), reads);
+        EXPECT_EQ(After(start, t.Shown(c.window)), c.shownBeforeEnd);
+        t.driver.EndLine();
+        irc::ReceiveStep();
+        EXPECT_EQ(After(start, t.Shown(c.window)), c.shownAtEnd);
+        EXPECT_EQ(t.Names("#chat"), c.names);
+        // The line after is a line of its own again.
+        t.Receive("PING :next");
+        EXPECT_THAT(t.Sent(), ElementsAre("PONG :next"));
+    }
+}

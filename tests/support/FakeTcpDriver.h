@@ -42,6 +42,21 @@ public:
         lines_.emplace_back(line);
         waiting_ += line.size() + 2;
     }
+    // Queues part of a line whose end has not arrived: later parts and EndLine continue it.
+    void AddLinePart(std::string_view part) {
+        if (lines_.empty() || !openLine_)
+            lines_.emplace_back();
+        lines_.back() += part;
+        waiting_ += part.size();
+        openLine_ = true;
+    }
+    // The end of the line begun with AddLinePart arrives.
+    void EndLine() {
+        openLine_ = false;
+        waiting_ += 2;
+        if (lines_.empty())
+            lines_.emplace_back();
+    }
     // The server closes the connection; queued lines can still be read.
     void CloseByPeer() { established_ = false; }
     bool HasUnreadLines() const { return !lines_.empty(); }
@@ -118,7 +133,7 @@ private:
         std::copy_n(line.begin(), n, static_cast<char*>(regs.EsDi));
         line.erase(0, n);
         waiting_ -= n;
-        const bool complete = line.empty();
+        const bool complete = line.empty() && !(openLine_ && lines_.size() == 1);
         if (complete) {
             lines_.pop_front();
             waiting_ -= 2;
@@ -137,6 +152,7 @@ private:
     std::vector<Write> writes_;
     std::size_t waiting_ = 0;
     bool established_ = true;
+    bool openLine_ = false; // the last queued line still waits for its end
     int statusCalls_ = 0;
     int readCalls_ = 0;
     std::uint16_t lastReadTicks_ = 0;
