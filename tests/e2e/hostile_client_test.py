@@ -264,6 +264,11 @@ class StreamTest(HostileTestCase):
                 self.server.expect(b"^PRIVMSG #ch :typed%d$" % size)
 
     def test_a_million_lines_keep_memory_bounded(self):
+        # An AddressSanitizer build keeps freed blocks in a quarantine of 256 MB by default,
+        # which would read as growth; a small one keeps the figure about the program.
+        options = os.environ.get("ASAN_OPTIONS", "")
+        self.addCleanup(os.environ.__setitem__, "ASAN_OPTIONS", options)
+        os.environ["ASAN_OPTIONS"] = options + ":quarantine_size_mb=4"
         c = self.connect()
         self.join()
         pid = self.client_pid()
