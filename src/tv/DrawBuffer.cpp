@@ -36,12 +36,15 @@ void TDrawBuffer::MoveChar(int indent, char32_t c, TColorAttr attr, int count) {
         if (attr != 0)
             cell.attr = attr;
     }
+    if (c != 0)
+        RepairEdges(std::max(0, indent), end);
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view text, TColorAttr attr, int maxWidth) {
     const int limit = std::min(maxViewWidth, indent + std::max(0, maxWidth));
     int x = std::max(0, indent);
-    for (std::size_t pos = 0; pos < text.size() && x < limit;) {
+    std::size_t pos = 0;
+    while (pos < text.size() && x < limit) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte >= 0x20 && byte < 0x7F) {
             // Printable ASCII, most of any text, needs no decoding.
@@ -54,15 +57,7 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, TColorAttr attr, int
         const TDecodedChar d = DecodeDisplayChar(text, pos);
         pos += static_cast<std::size_t>(d.bytes);
         if (d.width == 0) {
-            // A combining mark rides on the cell before it; a second one is dropped.
-            if (x > indent) {
-                int base = x - 1;
-                if (cells_[static_cast<std::size_t>(base)].width == 0 && base > 0)
-                    --base;
-                TScreenCell& cell = cells_[static_cast<std::size_t>(base)];
-                if (cell.mark == 0)
-                    cell.mark = d.ch;
-            }
+            PutMark(x, indent, d.ch);
             continue;
         }
         if (x + d.width > limit)
@@ -75,7 +70,43 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, TColorAttr attr, int
         }
         x += d.width;
     }
+    // Marks after the last character that fits still belong to it.
+    while (x >= limit && pos < text.size()) {
+        const TDecodedChar mark = DecodeDisplayChar(text, pos);
+        if (mark.width != 0)
+            break;
+        PutMark(x, indent, mark.ch);
+        pos += static_cast<std::size_t>(mark.bytes);
+    }
+    RepairEdges(std::max(0, indent), x);
     return x - std::max(0, indent);
+}
+
+void TDrawBuffer::PutMark(int x, int indent, char32_t mark) {
+    // A combining mark rides on the cell before it; a second one is dropped.
+    if (x <= std::max(0, indent))
+        return;
+    int base = x - 1;
+    if (cells_[static_cast<std::size_t>(base)].width == 0 && base > 0)
+        --base;
+    TScreenCell& cell = cells_[static_cast<std::size_t>(base)];
+    if (cell.mark == 0)
+        cell.mark = mark;
+}
+
+void TDrawBuffer::RepairEdges(int from, int to) {
+    // Cells [from, to) were just written: a wide character beside them that lost its other
+    // half becomes a blank, so no cell claims a neighbour it no longer has.
+    if (from > 0 && from < maxViewWidth && cells_[static_cast<std::size_t>(from)].width != 0) {
+        TScreenCell& left = cells_[static_cast<std::size_t>(from - 1)];
+        if (left.width == 2)
+            left = TScreenCell{U' ', 0, left.attr, 1};
+    }
+    if (to >= 0 && to < maxViewWidth && cells_[static_cast<std::size_t>(to)].width == 0 &&
+        (to == 0 || cells_[static_cast<std::size_t>(to - 1)].width != 2)) {
+        TScreenCell& right = cells_[static_cast<std::size_t>(to)];
+        right = TScreenCell{U' ', 0, right.attr, 1};
+    }
 }
 
 int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs) {
@@ -114,6 +145,7 @@ void TDrawBuffer::PutChar(int indent, char32_t c) {
         cell.ch = VisibleChar(c);
         cell.mark = 0;
         cell.width = 1;
+        RepairEdges(indent, indent + 1);
     }
 }
 

@@ -34,6 +34,9 @@ public:
     const TScreenCell* Data() const { return cells_.data(); }
 
 private:
+    void PutMark(int x, int indent, char32_t mark);
+    void RepairEdges(int from, int to);
+
     std::array<TScreenCell, maxViewWidth> cells_;
 };
 
