@@ -34,6 +34,10 @@ struct Step {
 };
 
 Step StepAt(std::string_view s, std::size_t i, int col) {
+    // Printable ASCII, nearly all of a chat line, takes one byte and one column.
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte >= 0x20 && byte < 0x7F)
+        return {1, 1, col + 1};
     if (s[i] == '\t') {
         const int next = (col + 8) / 8 * 8;
         return {1, static_cast<std::size_t>(next - col), next};

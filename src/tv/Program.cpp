@@ -20,6 +20,9 @@ std::uint16_t TProgram::screenMode = smCO80;
 namespace {
 // Frames are written at most this often while events keep arriving.
 constexpr std::int64_t minFlushIntervalMs = 16;
+// While received data keeps the loop busy, the terminal is asked for input once in this many
+// passes.
+constexpr int busyPassesPerInputCheck = 8;
 
 TCommandSet StartCommands() {
     TCommandSet s = TCommandSet::All();
@@ -105,6 +108,8 @@ bool TProgram::TakeQueuedEvent(TEvent& event) {
 }
 
 bool TProgram::TakeBackendEvent(TEvent& event) {
+    if (backendSkips_ > 0)
+        return false;
     if (backend_->TakeResize())
         ApplyScreenSize();
     return backend_->PollEvent(event);
@@ -132,7 +137,11 @@ void TProgram::GetEvent(TEvent& event) {
     }
     if (HasPendingWork()) {
         FlushIfDue();
+        // Asking the terminal costs system calls, more than a received line costs to handle;
+        // while busy it is asked every few passes, so a key waits a few lines at most.
+        backendSkips_ = backendSkips_ > 0 ? backendSkips_ - 1 : busyPassesPerInputCheck - 1;
     } else {
+        backendSkips_ = 0;
         FlushScreen();
         WaitForInput();
     }

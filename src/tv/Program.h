@@ -109,6 +109,7 @@ private:
     bool viewsBuilt_ = false;
     bool screenDirty_ = true;
     std::int64_t lastFlushMs_ = -1000;
+    int backendSkips_ = 0; // busy passes left before the terminal is asked again
 };
 
 // The application: a program with the standard desktop, menu line and status line.
