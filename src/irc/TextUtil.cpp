@@ -124,6 +124,9 @@ base::String StripBlanks(std::string_view s) {
 }
 
 base::String ExpandTabs(std::string_view s) {
+    // Without a tab every character is copied whole, so a text that fits comes out as it is.
+    if (s.size() <= base::String::Capacity && s.find('\t') == std::string_view::npos)
+        return base::String(s);
     base::String r;
     int col = 0;
     for (std::size_t i = 0; i < s.size();) {
