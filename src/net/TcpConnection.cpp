@@ -50,6 +50,10 @@ DriverResult AwaitConnect(int fd, std::int64_t deadlineMs) {
 TcpConnection::Opened TcpConnection::Connect(const IpAddress& remote, std::uint16_t remotePort,
                                              std::uint16_t localPort, std::int64_t timeoutMs,
                                              const std::optional<TlsPeer>& tls) {
+    // Linux takes 0.0.0.0 as this machine, so a server that was never found would become
+    // whatever listens here on that port. It names no host, so no connection is tried.
+    if (remote == IpAddress{})
+        return {nullptr, drFailed, {}};
     const std::int64_t deadline = NowMs() + timeoutMs;
     FileDescriptor fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd.Valid())

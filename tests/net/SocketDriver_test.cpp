@@ -192,6 +192,15 @@ TEST_F(SocketDriverTest, RefusedConnect) {
     EXPECT_EQ(rec.Handle, NoHandle);
 }
 
+TEST_F(SocketDriverTest, TheUnspecifiedAddressReachesNoServer) {
+    // A host that was never resolved leaves 0.0.0.0, which the kernel would take as this
+    // machine and connect to the listener.
+    TSocketRec rec;
+    EXPECT_FALSE(TcpOpen(IpAddress{}, 0, listener_.Port(), 0, rec));
+    EXPECT_EQ(rec.ResultCode, drFailed);
+    EXPECT_EQ(rec.Handle, NoHandle);
+}
+
 TEST_F(SocketDriverTest, ConnectTimesOutAgainstAFullBacklog) {
     // With a backlog of 0 one connection completes; the kernel drops the next one's SYNs.
     nettest::Listener full(0);
