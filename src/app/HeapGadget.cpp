@@ -28,8 +28,9 @@ base::String RightAligned(std::int64_t n, int width) {
 THeapGadget::THeapGadget(const tv::TRect& bounds) : tv::TView(bounds) {}
 
 void THeapGadget::Update() {
-    // Drawn once per frame: while lines arrive the figure changes on nearly every pass.
-    if (FreeBytes() != LastFree)
+    // Drawn once per frame: while lines arrive the figure changes on nearly every pass, and
+    // while a draw is waiting it reads the figure itself, so the heap need not be asked.
+    if (!DrawQueued() && FreeBytes() != LastFree)
         DrawLater();
 }
 

@@ -2,6 +2,8 @@
 
 #include "tv/TextWidth.h"
 
+#include <algorithm>
+
 namespace irc {
 namespace {
 
@@ -112,7 +114,16 @@ base::String LowerCase(std::string_view s) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return LowerCase(a) == LowerCase(b);
+    // As LowerCase(a) == LowerCase(b), without the copies: every routed line asks each window.
+    a = a.substr(0, std::min(a.size(), base::String::Capacity));
+    b = b.substr(0, std::min(b.size(), base::String::Capacity));
+    if (a.size() != b.size())
+        return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 base::String StripBlanks(std::string_view s) {

@@ -84,6 +84,8 @@ public:
     // Asks for a DrawView before the screen is next flushed or read, so a view that changes many
     // times within one frame is drawn once.
     void DrawLater();
+    // Whether a DrawLater is still waiting for the next flush.
+    bool DrawQueued() const { return drawQueued_; }
     bool Exposed() const;
     void WriteBuf(int x, int y, int w, int h, const TScreenCell* cells);
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer);
