@@ -1,12 +1,53 @@
 #include "AppFixture.h"
 
 #include "app/Params.h"
+#include "net/DriverResult.h"
 #include "platform/CommandLine.h"
+#include "windows/LineView.h"
 #include "windows/SessionWindow.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// Stands in front of the fake driver and refuses every TCP open, as a driver does when the
+// server is down; it keeps the address and port each open asked for.
+class RefusingOpen final : public platform::InterruptHandler {
+public:
+    struct Open {
+        net::IpAddress address;
+        std::uint16_t port;
+    };
+
+    explicit RefusingOpen(support::FakeTcpDriver& inner) : inner_(inner) {
+        platform::Vectors().Set(0x60, this);
+        net::FindTcpDriver();
+    }
+    ~RefusingOpen() override {
+        platform::Vectors().Set(0x60, &inner_);
+        net::FindTcpDriver();
+    }
+    RefusingOpen(const RefusingOpen&) = delete;
+    RefusingOpen& operator=(const RefusingOpen&) = delete;
+
+    std::span<const std::uint8_t> EntryBytes() const override { return inner_.EntryBytes(); }
+    void Interrupt(platform::Registers& regs) override {
+        if (regs.AH() != net::fnTcpOpen)
+            return inner_.Interrupt(regs);
+        opens.push_back(
+            {{static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
+              static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)},
+             regs.CX});
+        regs.BX = net::NoHandle;
+        regs.AX = 0;
+        regs.SetDL(net::drRefused);
+    }
+
+    std::vector<Open> opens;
+
+private:
+    support::FakeTcpDriver& inner_;
+};
 
 class StartupTest : public AppTest {
 protected:
@@ -30,6 +71,19 @@ protected:
                 found = w;
         });
         return found;
+    }
+    std::vector<std::string> SessionLines() {
+        std::vector<std::string> lines;
+        if (windows::TSessionWindow* w = SessionWindow())
+            for (int i = 0; i < w->LineView->LineCount(); ++i)
+                lines.emplace_back(w->LineView->LineAt(i));
+        return lines;
+    }
+    // Runs the event loop until the user's Alt-X ends it.
+    void RunUntilExit() {
+        backend->OnEmpty = [](tv::THeadlessBackend& b) { b.PushKey(tv::kbAltX); };
+        app->Run();
+        backend->OnEmpty = nullptr;
     }
     std::vector<std::string> screens;
 };
@@ -126,6 +180,49 @@ TEST_F(StartupTest, ReceptionHandlesOneLinePerIdlePassAndTheServerGoingAwayEndsT
     driver.CloseByPeer();
     app->Run(); // ends through the quit the receive step posts
     SUCCEED();
+}
+
+TEST_F(StartupTest, ARefusedConnectionSendsNoLoginYetTheSessionWindowOpensAndTheProgramRuns) {
+    TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:7000\r\n");
+    RefusingOpen refusing(driver);
+    RunStartup([&](int) { backend->PushKey(tv::kbEnter); });
+
+    ASSERT_EQ(refusing.opens.size(), 1u);
+    EXPECT_EQ(refusing.opens[0].address, (net::IpAddress{127, 0, 0, 1}));
+    EXPECT_EQ(refusing.opens[0].port, 7000);
+    EXPECT_FALSE(app->Connected);
+    EXPECT_TRUE(driver.TakeWritten().empty()) << "no USER or NICK line";
+    windows::TSessionWindow* session = SessionWindow();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->Title, "IRC session");
+    EXPECT_TRUE(SessionLines().empty());
+
+    // Without a connection no receive step runs, whatever the driver holds.
+    driver.AddLine(":irc.test NOTICE annie :never read");
+    app->Idle();
+    EXPECT_EQ(driver.ReadCalls(), 0);
+    EXPECT_EQ(driver.StatusCalls(), 0);
+    RunUntilExit();
+    EXPECT_TRUE(driver.TakeWritten().empty());
+}
+
+TEST_F(StartupTest, ACancelledSetupWithNoHostGoesOnToResolveAndOpenAndStillRuns) {
+    RefusingOpen refusing(driver);
+    RunStartup([&](int box) { backend->PushKey(box == 0 ? tv::kbEnter : tv::kbEsc); });
+
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_NE(screens[1].find("IRC setup"), std::string::npos) << screens[1];
+    EXPECT_TRUE(irc::IrcHost.empty());
+    EXPECT_FALSE(std::filesystem::exists(home.ConfigFile())) << "Cancel writes nothing";
+    // The failed look-up is reported, and the open is still tried, with the address that the
+    // look-up left and the default port.
+    EXPECT_EQ(SessionLines(), (Lines{"Error - unable to locate "}));
+    ASSERT_EQ(refusing.opens.size(), 1u);
+    EXPECT_EQ(refusing.opens[0].address, (net::IpAddress{}));
+    EXPECT_EQ(refusing.opens[0].port, 6667);
+    EXPECT_FALSE(app->Connected);
+    EXPECT_TRUE(driver.TakeWritten().empty());
+    RunUntilExit();
 }
 
 } // namespace
