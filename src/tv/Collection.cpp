@@ -106,9 +106,13 @@ void* TCollection::LastThat(const std::function<bool(void*)>& test) const {
 }
 
 void TCollection::SetLimit(int limit) {
+    const int old = limit_;
     limit_ = std::max(limit, count_);
     items_.resize(static_cast<std::size_t>(limit_), nullptr);
-    items_.shrink_to_fit();
+    // Growing keeps the vector's own doubling room, so a collection filled item by item costs
+    // linear time rather than a copy of every item per Delta; shrinking gives the memory back.
+    if (limit_ < old)
+        items_.shrink_to_fit();
 }
 
 void TCollection::FreeItem(void*) {}
