@@ -160,7 +160,45 @@ base::String ExpandTabs(std::string_view s) {
     return r;
 }
 
+namespace {
+
+bool PrintableAscii(std::string_view s) {
+    for (const char c : s)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
+// WrapCut for a text whose first width + 2 bytes are printable ASCII, where every byte is one
+// column, no tab needs expanding and no mark can follow a blank: the same cut, found without
+// stepping through characters. False when the text is not of that kind.
+bool AsciiWrapCut(base::String& s, int width, std::size_t maxBytes, base::String& piece) {
+    const std::string_view text = s.view();
+    const auto w = static_cast<std::size_t>(width);
+    if (width < 1 || maxBytes < w || !PrintableAscii(text.substr(0, w + 2)))
+        return false;
+    if (text.size() <= w) {
+        piece = text;
+        s.clear();
+        return true;
+    }
+    // The scan looks one column beyond the width: a blank there still serves as the cut.
+    const std::size_t blank = text.substr(0, w + 1).find_last_of(' ');
+    if (blank == std::string_view::npos) {
+        piece = text.substr(0, w);
+        s.erase(0, w);
+    } else {
+        piece = text.substr(0, blank);
+        s.erase(0, blank + 1);
+    }
+    return true;
+}
+
+} // namespace
+
 base::String WrapCut(base::String& s, int width, std::size_t maxBytes) {
+    if (base::String piece; AsciiWrapCut(s, width, maxBytes, piece))
+        return piece;
     const std::string_view text = s.view();
     std::size_t i = 0;
     std::size_t cut = 0;
