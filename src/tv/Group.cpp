@@ -140,14 +140,15 @@ void TGroup::SetCurrent(TView* p, SelectMode mode) {
     Unlock();
 }
 
-void TGroup::ResetCurrent() {
-    TView* front = nullptr;
+TView* TGroup::FrontSelectable() const {
     for (TView* v : views_)
-        if ((v->State & sfVisible) && (v->Options & ofSelectable) && !(v->State & sfDisabled)) {
-            front = v;
-            break;
-        }
-    SetCurrent(front, SelectMode::normalSelect);
+        if ((v->State & sfVisible) && (v->Options & ofSelectable) && !(v->State & sfDisabled))
+            return v;
+    return nullptr;
+}
+
+void TGroup::ResetCurrent() {
+    SetCurrent(FrontSelectable(), SelectMode::normalSelect);
 }
 
 bool TGroup::FocusNext(bool forwards) {
@@ -194,6 +195,10 @@ std::uint16_t TGroup::ExecView(TView* p) {
         Remove(p);
     if (savedCurrent && Contains(savedCurrent))
         SetCurrent(savedCurrent, SelectMode::leaveSelect);
+    // A window put in front while the modal view ran was kept from the focus until now.
+    if (TView* front = FrontSelectable();
+        front && front != Current && (front->Options & ofTopSelect))
+        front->Select();
     return result;
 }
 

@@ -45,6 +45,8 @@ public:
     void SelectNext(bool forwards); // as FocusNext, through Select (ofTopSelect applies)
     // Makes the front-most visible selectable view current.
     void ResetCurrent();
+    // The front-most visible, enabled, selectable view, or nullptr.
+    TView* FrontSelectable() const;
 
     // Runs `p` modally: inserts it if it has no owner, makes it current, calls its Execute
     // (whose event loop fetches events through the program, so Idle keeps running) and

@@ -359,6 +359,13 @@ TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name)
     r.a.y = (r.a.y + r.b.y) / 2;
     auto* window = new TSessionWindow(r, title, name);
     window->Options |= tv::ofTileable;
+    // A box the user is answering stays in front and keeps the keys; the desktop hands the
+    // new window the focus when the box is gone.
+    tv::TView* modal = desktop->Current;
+    if (modal != nullptr && (modal->State & tv::sfModal)) {
+        desktop->InsertBefore(window, modal->NextView());
+        return window;
+    }
     desktop->Insert(window);
     window->Select();
     return window;

@@ -1,5 +1,7 @@
 #include "SessionFixture.h"
 #include "tv/Desktop.h"
+#include "tv/InputLine.h"
+#include "tv/MsgBox.h"
 #include "tv/ScrollBar.h"
 
 #include <string>
@@ -115,6 +117,44 @@ TEST_F(SessionWindowTest, AWindowOpenedWhileTypingTakesTheFocus) {
     Key(static_cast<tv::TKeyCode>('x'));
     EXPECT_EQ(query.InputLine->Data, "x");
     EXPECT_EQ(typing.InputLine->Data, "hi");
+}
+
+// A private message arriving while the user answers a prompt must not cover the prompt: the new
+// window waits behind it and takes the focus once the prompt is gone.
+TEST_F(SessionWindowTest, AWindowOpenedUnderAPromptStaysBehindItUntilThePromptCloses) {
+    Window& channel = OpenChannel();
+    Window* query = nullptr;
+    tv::TView* frontWhileAsked = nullptr;
+    tv::TView* currentWhileAsked = nullptr;
+    std::string promptRow;
+    backend->MaxEmptyPolls = 100;
+    backend->OnEmpty = [&](tv::THeadlessBackend& b) {
+        if (query != nullptr)
+            return;
+        query = windows::OpenSessionWindow("Query session from bob", "bob");
+        frontWhileAsked = Desktop().First();
+        currentWhileAsked = Desktop().Current;
+        app->Redraw();
+        for (int y = 0; y < 25; ++y)
+            if (ScreenRow(y).find("Enter channel to join") != std::string::npos)
+                promptRow = ScreenRow(y);
+        b.PushKey(static_cast<tv::TKeyCode>('x'));
+        b.PushKey(tv::kbEnter);
+    };
+    base::String answer;
+    EXPECT_EQ(tv::InputBox("Enter channel to join", "", answer, 20), tv::cmOK);
+    backend->OnEmpty = nullptr;
+
+    ASSERT_NE(query, nullptr);
+    EXPECT_NE(frontWhileAsked, query);
+    EXPECT_EQ(frontWhileAsked, currentWhileAsked) << "the prompt keeps the front and the focus";
+    EXPECT_NE(promptRow.find("Enter channel to join"), std::string::npos)
+        << "the prompt's title is still on the screen";
+    EXPECT_EQ(answer.str(), "x");
+    EXPECT_TRUE(query->InputLine->Data.empty());
+    EXPECT_EQ(Desktop().First(), query);
+    EXPECT_EQ(Desktop().Current, query);
+    EXPECT_FALSE(channel.GetState(tv::sfSelected));
 }
 
 TEST_F(SessionWindowTest, NamesLowercaseWithoutBlanksWhileTheTitleKeepsTheTyping) {
