@@ -3,9 +3,11 @@
 #include "irc/Settings.h"
 #include "irc/TextUtil.h"
 #include "net/TcpDriver.h"
+#include "tv/TextWidth.h"
 #include "windows/Route.h"
 
 #include <algorithm>
+#include <string>
 
 namespace irc {
 namespace {
@@ -21,8 +23,10 @@ bool MoreArrived() {
     return net::TcpDataWaiting(IrcSocket);
 }
 
+// Continuation lines are indented by as many columns as the prefix is drawn in, so that they
+// line up under the text also behind a nick with accented or wide characters.
 void BlankOut(base::String& s) {
-    std::fill(s.data(), s.data() + s.size(), ' ');
+    s.assign(std::string(static_cast<std::size_t>(tv::TextWidth(s.view())), ' '));
 }
 
 // Offers the route's text; when no window of that name takes it, the "IRC session" window.

@@ -34,6 +34,16 @@ TEST_F(ShowTextTest, TextForAMissingWindowGoesToTheSessionWindow) {
     EXPECT_TRUE(other.lines.empty());
 }
 
+TEST_F(ShowTextTest, ContinuationLinesAreIndentedByThePrefixsColumnsNotItsBytes) {
+    auto& session = AddView("", 16);
+    ShowText("", "(Zoë) ", "one two three four");
+    ASSERT_GE(session.lines.size(), 2u);
+    for (std::size_t i = 1; i < session.lines.size(); ++i) {
+        EXPECT_EQ(session.lines[i].substr(0, 6), "      ");
+        EXPECT_NE(session.lines[i][6], ' ') << session.lines[i];
+    }
+}
+
 TEST_F(ShowTextTest, AnEmptyTextStillShowsThePrefix) {
     auto& session = AddView("");
     ShowText("", "<me> ", "");

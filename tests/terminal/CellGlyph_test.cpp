@@ -25,9 +25,19 @@ TEST_F(CellGlyphTest, NothingBecomesAControlCode) {
         wchar_t shown;
     };
     const Case cases[] = {
-        {U'\x1b', L'\u241B'},  {U'\a', L'\u2407'},   {U'\0', L' '},
-        {U'\x7f', L'\u2421'},  {U'\x9b', L'\uFFFD'}, {0xD800, L'\uFFFD'},
-        {0x110000, L'\uFFFD'}, {U'─', L'─'},         {U'A', L'A'},
+        {U'\x1b', L'\u241B'},
+        {U'\a', L'\u2407'},
+        {U'\0', L' '},
+        {U'\x7f', L'\u2421'},
+        {U'\x9b', L'\uFFFD'},
+        {0xD800, L'\uFFFD'},
+        {0x110000, L'\uFFFD'},
+        {U'─', L'─'},
+        {U'A', L'A'},
+        // Bidirectional controls would let a server reorder what the terminal shows.
+        {0x202E, L'\uFFFD'},
+        {0x2066, L'\uFFFD'},
+        {0x200F, L'\uFFFD'},
     };
     for (const Case& c : cases) {
         const CellGlyph g = GlyphOf(Cell(c.ch), 80);
@@ -53,6 +63,7 @@ TEST_F(CellGlyphTest, CombiningMarksAreAppended) {
     // A mark that is no combining character is not drawn.
     EXPECT_EQ(std::wstring(GlyphOf(Cell(U'e', 1, U'x'), 80).text), L"e");
     EXPECT_EQ(std::wstring(GlyphOf(Cell(U'e', 1, U'\x1b'), 80).text), L"e");
+    EXPECT_EQ(std::wstring(GlyphOf(Cell(U'e', 1, U'\u202E'), 80).text), L"e");
     // A lone combining character gets a space to sit on.
     EXPECT_EQ(std::wstring(GlyphOf(Cell(U'\u0301'), 80).text), L" \u0301");
 }

@@ -8,6 +8,14 @@ namespace {
 
 constexpr char32_t replacement = U'\uFFFD';
 
+// The bidirectional embedding, override and isolate controls, and the directional marks. A
+// terminal would reorder the text around them, so a server could make a line read as something
+// it is not; they are shown as the replacement glyph instead.
+bool IsBidiControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 char32_t Visible(char32_t c) {
     if (c < 0x20) {
         return U'\u2400' + c; // the control pictures block
@@ -15,7 +23,8 @@ char32_t Visible(char32_t c) {
     if (c == 0x7F) {
         return U'\u2421';
     }
-    if ((c >= 0x80 && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    if ((c >= 0x80 && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ||
+        IsBidiControl(c)) {
         return replacement;
     }
     return c;
