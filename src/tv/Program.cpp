@@ -108,6 +108,10 @@ bool TProgram::TakeQueuedEvent(TEvent& event) {
 }
 
 bool TProgram::TakeBackendEvent(TEvent& event) {
+    if (terminalQuiet_) {
+        terminalQuiet_ = false;
+        return false;
+    }
     if (backendSkips_ > 0)
         return false;
     if (backend_->TakeResize())
@@ -199,6 +203,7 @@ void TProgram::WaitForInput() {
     for (const int fd : {backend_->InputFd(), backend_->WakeFd()})
         if (fd >= 0)
             fds.push_back(pollfd{fd, POLLIN, 0});
+    const std::size_t terminalFds = fds.size();
     for (const int fd : watched_)
         fds.push_back(pollfd{fd, POLLIN, 0});
     int timeout = -1;
@@ -210,8 +215,16 @@ void TProgram::WaitForInput() {
         timeout = 0;
     if (fds.empty() && timeout == 0)
         return;
-    while (::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout) < 0 && errno == EINTR) {
+    int ready = 0;
+    while ((ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout)) < 0 &&
+           errno == EINTR) {
     }
+    // A wake-up by the clock or the socket, with the terminal quiet and no key sequence
+    // waiting to time out, needs no asking of the terminal on the next pass.
+    const bool quiet = std::none_of(fds.begin(), fds.begin() + static_cast<long>(terminalFds),
+                                    [](const pollfd& p) { return p.revents != 0; });
+    terminalQuiet_ =
+        ready >= 0 && terminalFds > 0 && quiet && backend_->PendingInputTimeoutMs() < 0;
 }
 
 // --- screen

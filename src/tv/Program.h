@@ -109,7 +109,8 @@ private:
     bool viewsBuilt_ = false;
     bool screenDirty_ = true;
     std::int64_t lastFlushMs_ = -1000;
-    int backendSkips_ = 0; // busy passes left before the terminal is asked again
+    int backendSkips_ = 0;       // busy passes left before the terminal is asked again
+    bool terminalQuiet_ = false; // the last wait saw nothing from the terminal
 };
 
 // The application: a program with the standard desktop, menu line and status line.

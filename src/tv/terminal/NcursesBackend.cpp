@@ -153,6 +153,9 @@ void NcursesBackend::Impl::SetUpScreen() {
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
+    // Keys are read by our own decoder; ncurses' check for typed-ahead keys would poll the
+    // terminal during every refresh and split each frame into several writes.
+    typeahead(-1);
     MakeRaw(options.inFd);
     def_prog_mode();
     int colorCount = 0, pairCount = 0;
