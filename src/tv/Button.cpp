@@ -14,14 +14,6 @@ namespace {
 constexpr char32_t shadowRight = U'\u2584';  // lower half block
 constexpr char32_t shadowBottom = U'\u2580'; // upper half block
 
-int CStrWidth(std::string_view text) {
-    std::string plain;
-    for (const char c : text)
-        if (c != '~')
-            plain += c;
-    return TextWidth(plain);
-}
-
 } // namespace
 
 TButton::TButton(const TRect& bounds, std::string_view title, std::uint16_t command,

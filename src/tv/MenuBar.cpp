@@ -6,16 +6,6 @@
 
 namespace tv {
 
-namespace {
-int NameWidth(const std::string& name) {
-    std::string plain;
-    for (const char c : name)
-        if (c != '~')
-            plain.push_back(c);
-    return TextWidth(plain);
-}
-} // namespace
-
 TMenuBar::TMenuBar(const TRect& bounds, TMenu menu)
     : TMenuView(bounds, nullptr, nullptr), menu_(std::make_unique<TMenu>(std::move(menu))) {
     Menu = menu_.get();
@@ -26,14 +16,14 @@ TMenuBar::TMenuBar(const TRect& bounds, TMenu menu)
 int TMenuBar::EntryColumn(int index) const {
     int x = 1;
     for (int i = 0; i < index && i < static_cast<int>(Menu->Items.size()); ++i)
-        x += NameWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
+        x += CStrWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
     return x;
 }
 
 int TMenuBar::EntryAt(int x) const {
     for (int i = 0; i < static_cast<int>(Menu->Items.size()); ++i) {
         const int start = EntryColumn(i);
-        const int width = NameWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
+        const int width = CStrWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
         if (x >= start && x < start + width)
             return i;
     }
@@ -52,7 +42,7 @@ void TMenuBar::Draw() {
         const int x = EntryColumn(i);
         if (x >= Size.x)
             break;
-        b.MoveChar(x, U' ', static_cast<TColorAttr>(attrs & 0xFF), NameWidth(item.Name) + 2);
+        b.MoveChar(x, U' ', static_cast<TColorAttr>(attrs & 0xFF), CStrWidth(item.Name) + 2);
         b.MoveCStr(x + 1, item.Name, attrs);
     }
     WriteLine(0, 0, Size.x, 1, b);

@@ -8,20 +8,10 @@
 
 namespace tv {
 
-namespace {
-int NameWidth(const std::string& name) {
-    std::string plain;
-    for (const char c : name)
-        if (c != '~')
-            plain.push_back(c);
-    return TextWidth(plain);
-}
-} // namespace
-
 TRect TMenuBox::BoundsFor(TPoint origin, const TMenu& menu) {
     int inner = 10;
     for (const TMenuItem& item : menu.Items) {
-        int w = NameWidth(item.Name);
+        int w = CStrWidth(item.Name);
         if (!item.Param.empty())
             w += 2 + TextWidth(item.Param);
         inner = std::max(inner, w);

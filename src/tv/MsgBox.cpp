@@ -100,9 +100,7 @@ std::uint16_t InputBoxRect(const TRect& bounds, std::string_view title, std::str
         return cmCancel;
     DialogPtr dialog(new TDialog(bounds, title));
     const TPoint size = dialog->Size;
-    std::string plainLabel(label);
-    std::erase(plainLabel, '~');
-    const int labelWidth = TextWidth(plainLabel);
+    const int labelWidth = CStrWidth(label);
 
     const int x = 4 + labelWidth;
     auto* const input = new TInputLine(TRect(x, 2, std::min(x + limit + 2, size.x - 3), 3), limit);

@@ -10,14 +10,6 @@ const TPalette& StatusPalette() {
     static const TPalette p("\x02\x03\x04\x05\x06\x07");
     return p;
 }
-
-int NameWidth(const std::string& name) {
-    std::string plain;
-    for (const char c : name)
-        if (c != '~')
-            plain.push_back(c);
-    return TextWidth(plain);
-}
 } // namespace
 
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
@@ -54,7 +46,7 @@ void TStatusLine::Draw() {
             const std::uint16_t attrs =
                 CommandEnabled(item.Command) ? GetColor(0x0301) : GetColor(0x0202);
             b.MoveCStr(x, item.Text, attrs);
-            x += NameWidth(item.Text) + 2;
+            x += CStrWidth(item.Text) + 2;
         }
     WriteLine(0, 0, Size.x, 1, b);
 }
@@ -67,7 +59,7 @@ const TStatusItem* TStatusLine::ItemAt(int x) const {
     for (const TStatusItem& item : def->Items) {
         if (item.Text.empty())
             continue;
-        const int width = NameWidth(item.Text);
+        const int width = CStrWidth(item.Text);
         if (x >= start && x < start + width)
             return &item;
         start += width + 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace tv {
 
@@ -220,6 +221,12 @@ int TextWidth(std::string_view text) {
         pos += static_cast<std::size_t>(d.bytes);
     }
     return width;
+}
+
+int CStrWidth(std::string_view text) {
+    std::string plain(text);
+    std::erase(plain, '~');
+    return TextWidth(plain);
 }
 
 std::size_t BytesThatFit(std::string_view text, int columns) {

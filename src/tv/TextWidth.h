@@ -22,6 +22,8 @@ int CharWidth(char32_t ch);
 
 // Cells that `text` takes when drawn (combining marks take none).
 int TextWidth(std::string_view text);
+// The columns of a text with "~" around its hot letter, the markers not counted.
+int CStrWidth(std::string_view text);
 
 // The number of leading bytes of `text` that fit in `columns` cells without cutting a
 // character; combining marks that follow the last character that fits are kept with it.
