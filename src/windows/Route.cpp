@@ -1,8 +1,8 @@
 #include "windows/Route.h"
 
 #include "irc/TextUtil.h"
-#include "tv/Event.h"
 #include "tv/Desktop.h"
+#include "tv/Event.h"
 #include "tv/Program.h"
 #include "tv/View.h"
 
