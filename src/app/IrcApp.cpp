@@ -81,6 +81,13 @@ bool TIrcApp::HasPendingWork() {
     return Connected && irc::ReceiveDataWaiting();
 }
 
+// The receive step asks the driver's status on every pass; after a wait that found the socket
+// quiet, the driver answers from its buffer instead of asking the socket again.
+void TIrcApp::DescriptorPolled(int fd, bool readable) {
+    if (driver_ && fd == watchedFd_)
+        driver_->NoteReadable(irc::IrcSocket.Handle, readable);
+}
+
 int TIrcApp::IdleTimeoutMs() {
     const int clockMs = TClockGadget::MsToNextSecond();
     const int namesMs = windows::NamesDeadlineTimeoutMs();

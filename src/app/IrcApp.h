@@ -52,6 +52,7 @@ public:
     void OutOfMemory() override;
     int IdleTimeoutMs() override;
     bool HasPendingWork() override;
+    void DescriptorPolled(int fd, bool readable) override;
 
     void DosShell();
     void TileDesktop();

@@ -73,6 +73,11 @@ int SocketDriver::Descriptor(std::uint16_t handle) const {
     return c ? c->Descriptor() : -1;
 }
 
+void SocketDriver::NoteReadable(std::uint16_t handle, bool readable) {
+    if (TcpConnection* c = Tcp(handle))
+        c->NoteReadable(readable);
+}
+
 std::uint16_t SocketDriver::Allocate(Slot slot) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].Free()) {

@@ -36,6 +36,9 @@ public:
 
     // The socket descriptor of an open TCP handle, for the event loop's poll(); -1 otherwise.
     int Descriptor(std::uint16_t handle) const;
+    // What the event loop's poll() just saw of that descriptor. After a poll that found it
+    // quiet, status calls need not ask the socket again until a poll finds it readable.
+    void NoteReadable(std::uint16_t handle, bool readable);
     // The server name that the next TCP open with the OpenTls option checks the certificate
     // against (and sends as the server name). The registers carry only the address, so the
     // caller names the host here, just before that open; the name serves that one open. When

@@ -180,7 +180,9 @@ void TcpConnection::WriteLine(std::span<const char> text) {
 
 TcpConnection::Status TcpConnection::Poll() {
     const bool finished = State() != csEstablished;
-    if (buffer_.Waiting(finished) == 0)
+    // Bytes held decrypted inside the transport are invisible to poll(), so they are taken
+    // even when the socket is known to be quiet.
+    if (buffer_.Waiting(finished) == 0 && (!knownQuiet_ || transport_->Pending()))
         Fill();
     const std::size_t waiting = buffer_.Waiting(State() != csEstablished);
     return {State(), static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF))};

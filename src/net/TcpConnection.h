@@ -50,6 +50,9 @@ public:
         std::uint16_t waiting = 0;
     };
     Status Poll();
+    // Told by whoever polls the descriptor: while it is known to be quiet, Poll() answers from
+    // the buffer without a system call. Reads are not affected.
+    void NoteReadable(bool readable) { knownQuiet_ = !readable; }
 
     const TDriverConnInfo& Info() const { return info_; }
     int Descriptor() const { return transport_->Descriptor(); }
@@ -66,6 +69,7 @@ private:
     LineBuffer buffer_;
     ConnectionState receiveEnd_ = csEstablished; // how receiving ended, if it has
     bool sendBroken_ = false;
+    bool knownQuiet_ = false;
 };
 
 } // namespace net

@@ -17,6 +17,8 @@ public:
     // --- output
     virtual TPoint ScreenSize() const = 0;
     // Shows the buffer (only what changed since the last flush need be written) and the cursor.
+    // Rows not marked changed in the buffer equal those of the previous flush; the caller
+    // forgets the marks after each flush. A backend that skips a flush redraws whole later.
     virtual void Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) = 0;
     // Asks the terminal for a different number of lines. False when the terminal cannot change
     // its size; the screen then keeps its size.

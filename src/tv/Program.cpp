@@ -197,6 +197,8 @@ void TProgram::UnwatchDescriptor(int fd) {
     watched_.erase(std::remove(watched_.begin(), watched_.end(), fd), watched_.end());
 }
 
+void TProgram::DescriptorPolled(int, bool) {}
+
 void TProgram::WaitForInput() {
     std::vector<pollfd> fds;
     const bool headless = backend_->InputFd() < 0 && backend_->WakeFd() < 0;
@@ -219,6 +221,9 @@ void TProgram::WaitForInput() {
     while ((ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout)) < 0 &&
            errno == EINTR) {
     }
+    if (ready >= 0)
+        for (auto p = fds.begin() + static_cast<long>(terminalFds); p != fds.end(); ++p)
+            DescriptorPolled(p->fd, (p->revents & (POLLIN | POLLHUP | POLLERR)) != 0);
     // A wake-up by the clock or the socket, with the terminal quiet and no key sequence
     // waiting to time out, needs no asking of the terminal on the next pass.
     const bool quiet = std::none_of(fds.begin(), fds.begin() + static_cast<long>(terminalFds),
@@ -293,6 +298,7 @@ void TProgram::FlushScreen() {
         }
     }
     backend_->Flush(screen_, cursor, visible);
+    screen_.ForgetChanges();
     screenDirty_ = false;
     lastFlushMs_ = platform::clock().MonotonicMs();
 }

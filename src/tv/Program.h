@@ -54,6 +54,8 @@ public:
     virtual bool HasPendingWork();
     void WatchDescriptor(int fd);
     void UnwatchDescriptor(int fd);
+    // After each wait: whether poll() found a watched descriptor readable.
+    virtual void DescriptorPolled(int fd, bool readable);
 
     virtual void OutOfMemory();
     // Returns `p` when it is usable; otherwise destroys it (if any), calls OutOfMemory and

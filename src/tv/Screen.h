@@ -2,6 +2,7 @@
 
 #include "tv/Objects.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,18 +33,32 @@ public:
         size_ = size;
         cells_.assign(static_cast<std::size_t>(std::max(0, size.x) * std::max(0, size.y)),
                       TScreenCell{});
+        changed_.assign(static_cast<std::size_t>(std::max(0, size.y)), 1);
     }
     TPoint size() const { return size_; }
-    TScreenCell& at(int x, int y) { return cells_[static_cast<std::size_t>(y * size_.x + x)]; }
+    TScreenCell& at(int x, int y) {
+        changed_[static_cast<std::size_t>(y)] = 1;
+        return cells_[static_cast<std::size_t>(y * size_.x + x)];
+    }
     const TScreenCell& at(int x, int y) const {
         return cells_[static_cast<std::size_t>(y * size_.x + x)];
     }
-    TScreenCell* row(int y) { return &cells_[static_cast<std::size_t>(y * size_.x)]; }
+    TScreenCell* row(int y) {
+        changed_[static_cast<std::size_t>(y)] = 1;
+        return &cells_[static_cast<std::size_t>(y * size_.x)];
+    }
     const TScreenCell* row(int y) const { return &cells_[static_cast<std::size_t>(y * size_.x)]; }
+
+    // Whether the row may have been written since the last ForgetChanges. A backend compares
+    // only these rows with what it showed last, so an idle frame does not walk the whole
+    // screen. A new or resized buffer has every row marked.
+    bool RowChanged(int y) const { return changed_[static_cast<std::size_t>(y)] != 0; }
+    void ForgetChanges() { std::fill(changed_.begin(), changed_.end(), std::uint8_t{0}); }
 
 private:
     TPoint size_{};
     std::vector<TScreenCell> cells_;
+    std::vector<std::uint8_t> changed_;
 };
 
 } // namespace tv

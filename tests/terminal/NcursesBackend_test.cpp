@@ -105,6 +105,17 @@ TEST_P(NcursesBackendTest, DrawsBoxCharactersAsUtf8AndOnlyWhatChanged) {
     const std::string update = pty.Drain();
     EXPECT_NE(update.find('X'), std::string::npos);
     EXPECT_EQ(update.find("┌"), std::string::npos);
+
+    // As the program flushes: the marks are forgotten after each flush, and every row written
+    // since is drawn.
+    screen.ForgetChanges();
+    screen.at(3, 0).ch = U'Y';
+    screen.at(18, 4).ch = U'Z';
+    backend.Flush(screen, {0, 0}, false);
+    const std::string marked = pty.Drain();
+    EXPECT_NE(marked.find('Y'), std::string::npos) << marked;
+    EXPECT_NE(marked.find('Z'), std::string::npos) << marked;
+    EXPECT_EQ(marked.find('X'), std::string::npos) << marked;
 }
 
 TEST_P(NcursesBackendTest, DecodesKeysTypedOnTheTerminal) {

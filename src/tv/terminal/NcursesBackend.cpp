@@ -280,14 +280,19 @@ void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool curs
     const int width = std::min(COLS, screen.size().x);
     const int height = std::min(LINES, screen.size().y);
     bool changed = full;
+    // Rows the program has not written since its last flush still match what was shown.
     for (int y = 0; y < height; ++y) {
+        if (!full && !screen.RowChanged(y)) {
+            continue;
+        }
         const TScreenCell* now = screen.row(y);
-        if (full || !std::equal(now, now + screen.size().x, m.shown.row(y))) {
+        TScreenCell* before = m.shown.row(y);
+        if (full || !std::equal(now, now + screen.size().x, before)) {
             m.DrawRow(screen, y, width, full);
+            std::copy(now, now + screen.size().x, before);
             changed = true;
         }
     }
-    m.shown = screen;
     m.shownValid = true;
     if (changed) {
         m.cursorAt = {-1, -1}; // drawing moved the cursor
