@@ -273,6 +273,26 @@ TEST_F(SocketDriverTest, WaitingCountsOnlyWholeLines) {
     EXPECT_TRUE(l.complete);
 }
 
+TEST_F(SocketDriverTest, StatusTrustsAQuietPollUntilAPollSeesTheSocketReadable) {
+    TSocketRec rec;
+    FileDescriptor peer = Connect(rec);
+    driver_->NoteReadable(rec.Handle, false);
+    nettest::SendAll(peer.Get(), "one\r\ntwo\r\n");
+    Pause(50);
+    EXPECT_FALSE(TcpDataWaiting(rec)) << "status asked the socket after a quiet poll";
+    driver_->NoteReadable(rec.Handle, true);
+    ASSERT_TRUE(AwaitData(rec));
+
+    // Lines already received stay waiting whatever a poll says, and a read still takes what
+    // the socket holds.
+    driver_->NoteReadable(rec.Handle, false);
+    EXPECT_EQ(Read(rec).text, "one");
+    EXPECT_TRUE(TcpDataWaiting(rec));
+    EXPECT_EQ(Read(rec).text, "two");
+    nettest::SendAll(peer.Get(), "three\r\n");
+    EXPECT_EQ(Read(rec).text, "three");
+}
+
 TEST_F(SocketDriverTest, PeerCloseLeavesUnreadLinesReadable) {
     TSocketRec rec;
     FileDescriptor peer = Connect(rec);
