@@ -93,8 +93,10 @@ BENCHMARK(ChannelMessages)->Unit(benchmark::kMillisecond)->Iterations(3);
 void NamesReply(benchmark::State& state) {
     constexpr int count = 10000;
     std::string reply = ":irc.example.net 353 me = #bench :";
+    // The names come in no particular order, as a server sends them (7919 is prime, so this
+    // visits every number once).
     for (int i = 0; i < count; ++i)
-        reply += (i % 7 == 0 ? "@nick" : "nick") + std::to_string(i) + " ";
+        reply += (i % 7 == 0 ? "@nick" : "nick") + std::to_string(i * 7919 % count) + " ";
     std::int64_t names = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -14,47 +14,40 @@ TCollection::~TCollection() {
 }
 
 void* TCollection::At(int index) const {
-    if (index < 0 || index >= count_)
+    if (index < 0 || index >= Count())
         return nullptr;
-    return items_[static_cast<std::size_t>(index)];
+    return items_.At(index);
 }
 
 void TCollection::AtPut(int index, void* item) {
-    if (index >= 0 && index < count_)
-        items_[static_cast<std::size_t>(index)] = item;
+    if (index >= 0 && index < Count())
+        items_.Set(index, item);
 }
 
 bool TCollection::AtInsert(int index, void* item) {
-    if (index < 0 || index > count_)
+    if (index < 0 || index > Count())
         return false;
-    if (count_ == limit_ && !Grow())
+    if (Count() == limit_ && !Grow())
         return false;
-    const auto at = items_.begin() + index;
-    std::move_backward(at, items_.begin() + count_, items_.begin() + count_ + 1);
-    *at = item;
-    ++count_;
+    items_.Insert(index, item);
     return true;
 }
 
 void TCollection::AtDelete(int index) {
-    if (index < 0 || index >= count_)
-        return;
-    const auto at = items_.begin() + index;
-    std::move(at + 1, items_.begin() + count_, at);
-    --count_;
-    items_[static_cast<std::size_t>(count_)] = nullptr;
+    if (index >= 0 && index < Count())
+        items_.Erase(index);
 }
 
 void TCollection::AtFree(int index) {
-    if (index < 0 || index >= count_)
+    if (index < 0 || index >= Count())
         return;
-    void* const item = items_[static_cast<std::size_t>(index)];
+    void* const item = items_.At(index);
     AtDelete(index);
     FreeItem(item);
 }
 
 bool TCollection::Insert(void* item) {
-    return AtInsert(count_, item);
+    return AtInsert(Count(), item);
 }
 
 void TCollection::Delete(void* item) {
@@ -68,51 +61,41 @@ void TCollection::Free(void* item) {
 }
 
 void TCollection::DeleteAll() {
-    std::fill(items_.begin(), items_.begin() + count_, nullptr);
-    count_ = 0;
+    items_.Clear();
 }
 
 void TCollection::FreeAll() {
     // Items are released from the back so that FreeItem never sees a half-shifted array.
-    while (count_ > 0)
-        AtFree(count_ - 1);
+    while (Count() > 0)
+        AtFree(Count() - 1);
 }
 
 int TCollection::IndexOf(const void* item) const {
-    const auto end = items_.begin() + count_;
-    const auto it = std::find(items_.begin(), end, item);
-    return it == end ? -1 : static_cast<int>(it - items_.begin());
+    return items_.Find(item);
 }
 
 void TCollection::ForEach(const std::function<void(void*)>& action) const {
-    for (int i = 0; i < count_; ++i)
-        action(items_[static_cast<std::size_t>(i)]);
+    items_.ForEach(action);
 }
 
 void* TCollection::FirstThat(const std::function<bool(void*)>& test) const {
-    for (int i = 0; i < count_; ++i) {
-        if (test(items_[static_cast<std::size_t>(i)]))
-            return items_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < Count(); ++i) {
+        if (void* const item = items_.At(i); test(item))
+            return item;
     }
     return nullptr;
 }
 
 void* TCollection::LastThat(const std::function<bool(void*)>& test) const {
-    for (int i = count_ - 1; i >= 0; --i) {
-        if (test(items_[static_cast<std::size_t>(i)]))
-            return items_[static_cast<std::size_t>(i)];
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (void* const item = items_.At(i); test(item))
+            return item;
     }
     return nullptr;
 }
 
 void TCollection::SetLimit(int limit) {
-    const int old = limit_;
-    limit_ = std::max(limit, count_);
-    items_.resize(static_cast<std::size_t>(limit_), nullptr);
-    // Growing keeps the vector's own doubling room, so a collection filled item by item costs
-    // linear time rather than a copy of every item per Delta; shrinking gives the memory back.
-    if (limit_ < old)
-        items_.shrink_to_fit();
+    limit_ = std::max(limit, Count());
 }
 
 void TCollection::FreeItem(void*) {}
@@ -125,17 +108,8 @@ bool TCollection::Grow() {
 }
 
 bool TSortedCollection::Search(const void* key, int& index) const {
-    int low = 0;
-    int high = Count();
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (Compare(KeyOf(At(mid)), key) < 0)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    index = low;
-    return low < Count() && Compare(KeyOf(At(low)), key) == 0;
+    index = Items().PartitionPoint([&](const void* item) { return Compare(KeyOf(item), key) < 0; });
+    return index < Count() && Compare(KeyOf(At(index)), key) == 0;
 }
 
 bool TSortedCollection::Insert(void* item) {

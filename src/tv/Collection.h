@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tv/ItemBlocks.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,8 +9,8 @@
 
 namespace tv {
 
-// A growable array of item pointers. Room for Limit items is allocated at once; when it is full
-// the room grows by Delta (a Delta of 0 keeps it at its size, and insertions beyond it fail).
+// A growable array of item pointers. It has room for Limit items; when it is full the room grows
+// by Delta (a Delta of 0 keeps it at its size, and insertions beyond it fail).
 //
 // Ownership: the collection owns its items in the sense that FreeItem releases them. The base
 // FreeItem releases nothing, so a plain TCollection only holds pointers. A class that overrides
@@ -24,7 +26,7 @@ public:
     TCollection(const TCollection&) = delete;
     TCollection& operator=(const TCollection&) = delete;
 
-    int Count() const { return count_; }
+    int Count() const { return items_.Size(); }
     int Limit() const { return limit_; }
     int Delta = 0;
 
@@ -58,12 +60,12 @@ public:
 protected:
     // Releases one item; called with whatever was stored, including nullptr.
     virtual void FreeItem(void* item);
+    const TItemBlocks& Items() const { return items_; }
 
 private:
     bool Grow();
 
-    std::vector<void*> items_; // Limit slots, the first Count in use
-    int count_ = 0;
+    TItemBlocks items_;
     int limit_ = 0;
 };
 

@@ -128,14 +128,18 @@ private:
             regs.SetDL(1);
             return;
         }
-        std::string& line = lines_.front();
-        const std::size_t n = std::min<std::size_t>(regs.CX, line.size());
-        std::copy_n(line.begin(), n, static_cast<char*>(regs.EsDi));
-        line.erase(0, n);
+        // The front line is read from an offset: erasing each piece from a long line would
+        // cost the benchmarks quadratic time.
+        const std::string& line = lines_.front();
+        const std::size_t n = std::min<std::size_t>(regs.CX, line.size() - frontRead_);
+        std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(frontRead_), n,
+                    static_cast<char*>(regs.EsDi));
+        frontRead_ += n;
         waiting_ -= n;
-        const bool complete = line.empty() && !(openLine_ && lines_.size() == 1);
+        const bool complete = frontRead_ == line.size() && !(openLine_ && lines_.size() == 1);
         if (complete) {
             lines_.pop_front();
+            frontRead_ = 0;
             waiting_ -= 2;
         }
         regs.SetAL(static_cast<std::uint8_t>(n));
@@ -149,6 +153,7 @@ private:
     net::TDriverInfo info_;
     net::TDriverConnInfo conn_;
     std::deque<std::string> lines_;
+    std::size_t frontRead_ = 0; // bytes of the front line already read
     std::vector<Write> writes_;
     std::size_t waiting_ = 0;
     bool established_ = true;
