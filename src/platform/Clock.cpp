@@ -16,8 +16,12 @@ public:
     TimeOfDay LocalTime() const override {
         const auto now = std::chrono::system_clock::now();
         const std::time_t t = std::chrono::system_clock::to_time_t(now);
-        std::tm tm{};
-        localtime_r(&t, &tm);
+        // The loop asks on every pass; the calendar fields change only with the second.
+        if (t != shownSecond_) {
+            localtime_r(&t, &shownTm_);
+            shownSecond_ = t;
+        }
+        const std::tm& tm = shownTm_;
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
             1000;
@@ -29,6 +33,10 @@ public:
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
+
+private:
+    mutable std::time_t shownSecond_ = -1;
+    mutable std::tm shownTm_{};
 };
 
 SystemClock systemClock;

@@ -70,6 +70,7 @@ public:
     void SetState(std::uint16_t aState, bool enable) override;
     bool Valid(std::uint16_t command) override;
     std::uint16_t GetHelpCtx() const override;
+    TView* CurrentSubView() const override { return Current; }
 
     // Pass data through to the sub-views in insertion order (back to front), each taking
     // its DataSize bytes of the record.

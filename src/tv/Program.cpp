@@ -235,26 +235,18 @@ void TProgram::WaitForInput() {
 // --- screen
 
 TView* TProgram::FocusedView() const {
-    const TView* v = this;
-    while (const auto* g = dynamic_cast<const TGroup*>(v)) {
-        if (!g->Current)
-            break;
-        v = g->Current;
-    }
-    return const_cast<TView*>(v);
+    TView* v = const_cast<TProgram*>(this);
+    while (TView* current = v->CurrentSubView())
+        v = current;
+    return v;
 }
 
 TView* TProgram::TopModalView() const {
-    const TView* top = this;
-    const TView* v = this;
-    while (const auto* g = dynamic_cast<const TGroup*>(v)) {
-        if (!g->Current)
-            break;
-        v = g->Current;
+    TView* top = const_cast<TProgram*>(this);
+    for (TView* v = top->CurrentSubView(); v; v = v->CurrentSubView())
         if (v->State & sfModal)
             top = v;
-    }
-    return const_cast<TView*>(top);
+    return top;
 }
 
 void TProgram::QueueDraw(TView* view) {

@@ -124,6 +124,9 @@ public:
     TView* PrevView() const; // the view in front of this one in the owner, or nullptr
     virtual std::uint16_t GetHelpCtx() const;
     virtual bool Valid(std::uint16_t command);
+    // The selected sub-view of a group; nullptr for a view without sub-views. Walking these
+    // finds the focused view without asking each view's type.
+    virtual TView* CurrentSubView() const { return nullptr; }
 
     // --- events
     virtual void HandleEvent(TEvent& event);
