@@ -51,6 +51,10 @@ void TIrcApp::Idle() {
     if (Connected) {
         irc::ReceiveStep();
         StopWatchingWhenGone();
+        // What the last wait saw of the socket holds for this pass only; by the next one more
+        // may have come, and while lines stream in the socket is asked again.
+        if (driver_)
+            driver_->NoteReadable(irc::IrcSocket.Handle, true);
     }
     tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
 }
@@ -81,8 +85,8 @@ bool TIrcApp::HasPendingWork() {
     return Connected && irc::ReceiveDataWaiting();
 }
 
-// The receive step asks the driver's status on every pass; after a wait that found the socket
-// quiet, the driver answers from its buffer instead of asking the socket again.
+// The receive step asks the driver's status several times a pass; after a wait that found the
+// socket quiet, the driver answers from its buffer instead of asking the socket again.
 void TIrcApp::DescriptorPolled(int fd, bool readable) {
     if (driver_ && fd == watchedFd_)
         driver_->NoteReadable(irc::IrcSocket.Handle, readable);

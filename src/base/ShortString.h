@@ -19,6 +19,12 @@ public:
     static constexpr std::size_t Capacity = N;
 
     constexpr ShortString() = default;
+    // Copies take the used bytes only: most texts are short, and strings are copied on every
+    // line the program handles.
+    constexpr ShortString(const ShortString& s) { assign(s.view()); }
+    constexpr ShortString& operator=(const ShortString& s) {
+        return &s == this ? *this : assign(s.view());
+    }
     constexpr ShortString(std::string_view s) { assign(s); }
     constexpr ShortString(const char* s) { assign(std::string_view(s)); }
     template <std::size_t M> constexpr ShortString(const ShortString<M>& s) { assign(s.view()); }
@@ -89,7 +95,9 @@ public:
     }
 
 private:
-    std::array<char, N> bytes_{};
+    // Only the first len_ bytes are ever read; the rest are left as they are, so that making a
+    // string does not clear all of its room.
+    std::array<char, N> bytes_;
     std::uint8_t len_ = 0;
 };
 

@@ -94,9 +94,20 @@ base::String AfterFirstWord(std::string_view s) {
 }
 
 void SplitFirstWord(base::String& first, base::String& s) {
-    const base::String rest = AfterFirstWord(s);
-    first = FirstWord(s);
-    s = rest;
+    // In place: every field of a list entry or a names reply is split off this way.
+    const std::string_view v = s.view();
+    std::size_t start = 0;
+    while (start < v.size() && v[start] == ' ')
+        ++start;
+    std::size_t end = start;
+    while (end < v.size() && v[end] != ' ')
+        ++end;
+    std::size_t rest = end;
+    while (rest < v.size() && v[rest] == ' ')
+        ++rest;
+    if (&first != &s)
+        first = v.substr(start, end - start);
+    s.erase(0, rest);
 }
 
 base::String WithoutColon(std::string_view s) {

@@ -123,7 +123,8 @@ bool TcpConnection::Fill() {
 
 TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t most,
                                               std::int64_t timeoutMs) {
-    const std::int64_t deadline = NowMs() + timeoutMs;
+    // The clock is read only when the read has to wait: most reads find their line buffered.
+    std::int64_t deadline = -1;
     for (;;) {
         const LineBuffer::Piece piece = buffer_.TakeLine(out, most);
         if (piece.decided)
@@ -137,6 +138,8 @@ TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t m
         }
         if (transport_->Pending())
             continue;
+        if (deadline < 0)
+            deadline = NowMs() + timeoutMs;
         if (!WaitUntil(Descriptor(), transport_->WaitEvents(POLLIN), deadline)) {
             // Time is up. What has come of the line is delivered; when nothing has, the read
             // failed and says the line is over, so no caller keeps reading.

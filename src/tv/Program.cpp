@@ -22,7 +22,7 @@ namespace {
 constexpr std::int64_t minFlushIntervalMs = 16;
 // While received data keeps the loop busy, the terminal is asked for input once in this many
 // passes.
-constexpr int busyPassesPerInputCheck = 8;
+constexpr int busyPassesPerInputCheck = 32;
 
 TCommandSet StartCommands() {
     TCommandSet s = TCommandSet::All();

@@ -41,7 +41,7 @@ public:
 
 TEST(BusyLoop, KeysTypedDuringABurstAreServedWithinAFewPasses) {
     Headless<BusyApp> h;
-    h.app->work = 1000;
+    h.app->work = 4000;
     int polls = 0;
     int pushedAt = -1;
     // The backend is asked only now and then while busy; a key is waiting whenever it is,
@@ -56,14 +56,14 @@ TEST(BusyLoop, KeysTypedDuringABurstAreServedWithinAFewPasses) {
         }
     };
     h.app->Run();
-    EXPECT_EQ(h.app->handled, 1000);
+    EXPECT_EQ(h.app->handled, 4000);
     ASSERT_GT(h.app->keysAt.size(), 100u);
-    // Every key pressed during the burst came within eight passes of the one before.
+    // Every key pressed during the burst came within 32 passes of the one before.
     for (std::size_t i = 1; i < h.app->keysAt.size(); ++i)
-        ASSERT_LE(h.app->keysAt[i] - h.app->keysAt[i - 1], 8) << "key " << i;
+        ASSERT_LE(h.app->keysAt[i] - h.app->keysAt[i - 1], 32) << "key " << i;
     // Not every pass asked the terminal: otherwise a key would have come after every line.
-    EXPECT_LE(h.app->keysAt.size(), 1000u / 8 + 1);
-    EXPECT_LT(polls, 1000 / 2);
+    EXPECT_LE(h.app->keysAt.size(), 4000u / 32 + 1);
+    EXPECT_LT(polls, 4000 / 2);
 }
 
 TEST(BusyLoop, AnIdleLoopAsksTheTerminalEveryPass) {
