@@ -4,6 +4,20 @@
 #include <cstring>
 
 namespace net {
+namespace {
+
+// Where the first CR or LF of the n bytes at p is, or n: two library scans instead of a test
+// per byte, as every received line passes here.
+std::size_t FirstLineEnd(const char* p, std::size_t n) {
+    if (n == 0)
+        return 0; // p may be null then
+    const void* lf = std::memchr(p, '\n', n);
+    const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : n;
+    const void* cr = std::memchr(p, '\r', lfAt);
+    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : lfAt;
+}
+
+} // namespace
 
 LineBuffer::LineBuffer(std::size_t chunk) : data_(chunk), chunk_(chunk) {}
 
@@ -75,9 +89,7 @@ LineBuffer::Piece LineBuffer::TakeLine(std::span<char> out, std::size_t most) {
     const std::size_t avail = Unread();
     const std::size_t scan = std::min(avail, most + 1);
     const char* p = data_.data() + head_;
-    for (std::size_t i = 0; i < scan; ++i) {
-        if (!IsLineEnd(p[i]))
-            continue;
+    if (const std::size_t i = FirstLineEnd(p, scan); i < scan) {
         std::copy_n(p, i, out.data());
         std::size_t used = i + 1;
         if (p[i] == '\r') {

@@ -15,6 +15,8 @@
 #include "windows/LineView.h"
 #include "windows/Route.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -267,9 +269,14 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
         piece = text;
         text.clear();
     }
-    std::string line = prefix.str();
-    line += piece.view();
-    LineView->AddLine(CutBytes(line, base::String::Capacity));
+    // Composed on the stack, as this runs for every line shown: prefix and piece are each at
+    // most 255 bytes.
+    std::array<char, 2 * base::String::Capacity> line;
+    std::copy(prefix.begin(), prefix.end(), line.begin());
+    std::copy(piece.begin(), piece.end(),
+              line.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    const std::string_view composed(line.data(), prefix.size() + piece.size());
+    LineView->AddLine(CutBytes(composed, base::String::Capacity));
     ClearEvent(event);
 }
 
