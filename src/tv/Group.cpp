@@ -1,9 +1,33 @@
 #include "tv/Group.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tv {
+namespace {
+
+// The sub-views as they were when a walk over them began: a view may close itself, or open
+// another, while it handles an event. Most groups hold a handful of views, so the copy stays
+// on the stack; it is made for every broadcast.
+class TViewSnapshot {
+public:
+    explicit TViewSnapshot(const std::vector<TView*>& views) : size_(views.size()) {
+        if (size_ > inline_.size())
+            heap_.assign(views.begin(), views.end());
+        else
+            std::copy(views.begin(), views.end(), inline_.begin());
+    }
+    TView* const* begin() const { return size_ > inline_.size() ? heap_.data() : inline_.data(); }
+    TView* const* end() const { return begin() + size_; }
+
+private:
+    std::array<TView*, 32> inline_;
+    std::vector<TView*> heap_;
+    std::size_t size_;
+};
+
+} // namespace
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     Options |= ofSelectable;
@@ -64,6 +88,7 @@ void TGroup::Remove(TView* p) {
         Current = nullptr;
     }
     views_.erase(views_.begin() + index);
+    ++removals_;
     p->Owner = nullptr;
     if (p->State & sfVisible) {
         const TRect r = p->GetBounds();
@@ -79,16 +104,18 @@ void TGroup::Delete(TView* p) {
 }
 
 void TGroup::ForEach(const std::function<void(TView*)>& action) {
-    const std::vector<TView*> snapshot = views_;
+    const TViewSnapshot snapshot(views_);
+    const std::uint32_t removals = removals_;
     for (TView* v : snapshot)
-        if (Contains(v))
+        if (StillHolds(v, removals))
             action(v);
 }
 
 TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) {
-    const std::vector<TView*> snapshot = views_;
+    const TViewSnapshot snapshot(views_);
+    const std::uint32_t removals = removals_;
     for (TView* v : snapshot)
-        if (Contains(v) && test(v))
+        if (StillHolds(v, removals) && test(v))
             return v;
     return nullptr;
 }
@@ -103,6 +130,11 @@ TView* TGroup::Last() const {
 
 bool TGroup::Contains(const TView* p) const {
     return std::find(views_.begin(), views_.end(), p) != views_.end();
+}
+
+bool TGroup::StillHolds(const TView* p, std::uint32_t removalsBefore) const {
+    // Without a removal since the snapshot every view of it is still here.
+    return removals_ == removalsBefore || Contains(p);
 }
 
 int TGroup::IndexOf(const TView* p) const {
@@ -292,22 +324,12 @@ void TGroup::HandleEvent(TEvent& event) {
     TDeliveryScope scope;
     if (event.what & focusedEvents) {
         Phase = phPreProcess;
-        for (TView* v : std::vector<TView*>(views_)) {
-            if (event.what == evNothing)
-                break;
-            if (Contains(v) && (v->Options & ofPreProcess))
-                DeliverTo(v, event);
-        }
+        DeliverToEach(event, ofPreProcess);
         Phase = phFocused;
         if (Current)
             DeliverTo(Current, event);
         Phase = phPostProcess;
-        for (TView* v : std::vector<TView*>(views_)) {
-            if (event.what == evNothing)
-                break;
-            if (Contains(v) && (v->Options & ofPostProcess))
-                DeliverTo(v, event);
-        }
+        DeliverToEach(event, ofPostProcess);
         Phase = phFocused;
     } else if (event.what & positionalEvents) {
         for (TView* v : views_)
@@ -316,14 +338,19 @@ void TGroup::HandleEvent(TEvent& event) {
                 break;
             }
     } else {
-        // Broadcasts and other messages go to every sub-view until one takes it. The views
-        // are taken from a snapshot: one may close itself (or another) meanwhile.
-        for (TView* v : std::vector<TView*>(views_)) {
-            if (event.what == evNothing)
-                break;
-            if (Contains(v))
-                DeliverTo(v, event);
-        }
+        // Broadcasts and other messages go to every sub-view until one takes it.
+        DeliverToEach(event, 0);
+    }
+}
+
+void TGroup::DeliverToEach(TEvent& event, std::uint16_t options) {
+    const TViewSnapshot snapshot(views_);
+    const std::uint32_t removals = removals_;
+    for (TView* v : snapshot) {
+        if (event.what == evNothing)
+            break;
+        if (StillHolds(v, removals) && (v->Options & options) == options)
+            DeliverTo(v, event);
     }
 }
 

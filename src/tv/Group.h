@@ -90,10 +90,14 @@ protected:
 private:
     friend class TView;
     void DeliverTo(TView* p, TEvent& event);
+    // Delivers to each sub-view (of a snapshot) that has all of `options`, until one takes it.
+    void DeliverToEach(TEvent& event, std::uint16_t options);
+    bool StillHolds(const TView* p, std::uint32_t removalsBefore) const;
     void MoveToIndex(TView* p, int index);
     void RedrawBehind(const TRect& area);
 
-    std::vector<TView*> views_; // front to back
+    std::vector<TView*> views_;  // front to back
+    std::uint32_t removals_ = 0; // counts Remove calls, so a walk knows its snapshot is stale
     int lockCount_ = 0;
     bool drawPending_ = false;
 };

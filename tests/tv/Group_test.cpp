@@ -121,6 +121,37 @@ TEST(Group, WindowClosingItselfDuringBroadcastDoesNotStopTheOthers) {
     }
 }
 
+// Takes another view out of its group when it hears the probe.
+class Remover : public TView {
+public:
+    Remover(std::vector<std::string>& log, TView*& victim)
+        : TView(TRect(0, 0, 1, 1)), log_(log), victim_(victim) {
+        EventMask |= evBroadcast;
+    }
+    void HandleEvent(TEvent& e) override {
+        if (e.what == evBroadcast && e.message.command == cmProbe) {
+            log_.push_back("remover");
+            Destroy(victim_);
+        }
+    }
+
+private:
+    std::vector<std::string>& log_;
+    TView*& victim_;
+};
+
+TEST(Group, AViewTakenOutDuringABroadcastDoesNotHearIt) {
+    std::vector<std::string> log;
+    TGroup group(TRect(0, 0, 10, 10));
+    group.Insert(new Recorder(log, "last", false));
+    TView* victim = new Recorder(log, "victim", false);
+    group.Insert(victim);
+    group.Insert(new Remover(log, victim));
+    EXPECT_EQ(Message(&group, evBroadcast, cmProbe, nullptr), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"remover", "last"}));
+    EXPECT_EQ(group.SubViews().size(), 2u);
+}
+
 // Records which keys reach it.
 class KeySink : public TView {
 public:
