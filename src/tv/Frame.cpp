@@ -99,8 +99,10 @@ void TFrame::Draw() {
 
 void TFrame::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    if (event.what != evMouseDown)
+        return;
     auto* window = dynamic_cast<TWindow*>(Owner);
-    if (event.what != evMouseDown || !window)
+    if (!window)
         return;
     const TPoint m = MakeLocal(event.mouse.where);
     const bool active = (State & sfActive) != 0;

@@ -215,10 +215,19 @@ TDecodedChar DecodeDisplayChar(std::string_view text, std::size_t pos) {
 
 int TextWidth(std::string_view text) {
     int width = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const TDecodedChar d = DecodeDisplayChar(text, pos);
-        width += d.width;
-        pos += static_cast<std::size_t>(d.bytes);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // Printable ASCII, most of what arrives, is counted a run at a time: a column a byte.
+        const std::size_t run = pos;
+        while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x20 &&
+               static_cast<unsigned char>(text[pos]) < 0x7F)
+            ++pos;
+        width += static_cast<int>(pos - run);
+        if (pos < text.size()) {
+            const TDecodedChar d = DecodeDisplayChar(text, pos);
+            width += d.width;
+            pos += static_cast<std::size_t>(d.bytes);
+        }
     }
     return width;
 }
