@@ -39,6 +39,16 @@ bool Offer(windows::TRouteInfo& route) {
     return windows::SendToDesktop(windows::cmTargetText, &route) != nullptr;
 }
 
+// Takes the start of a character cut off at the end of an unfinished line's text.
+base::ShortString<3> TakeCutCharacter(TIrcLine& line) {
+    if (line.Complete)
+        return {};
+    const std::size_t n = IncompleteUtf8Tail(line.Text);
+    const base::ShortString<3> cut(line.Text.view().substr(line.Text.size() - n));
+    line.Text.resize(line.Text.size() - n);
+    return cut;
+}
+
 } // namespace
 
 void ParseIrcLine(TIrcLine& line) {
@@ -109,11 +119,21 @@ void ShowLine(std::string_view prefix, TIrcLine& line) {
     route.Prefix = &localPrefix;
     route.Text = &line.Text;
     do {
+        // While the rest of the line has not come, a character whose first bytes end what has
+        // come is kept back, so that its bytes are shown together once the rest is read.
+        const base::ShortString<3> held = TakeCutCharacter(line);
+        if (line.Text.empty() && !held.empty()) {
+            line.Text = held;
+            break;
+        }
         const std::size_t before = line.Text.size();
-        if (!Offer(route))
+        const bool taken = Offer(route);
+        const std::size_t left = line.Text.size();
+        line.Text += held;
+        if (!taken)
             return SkipRestOfLine(line);
         BlankOut(localPrefix);
-        if (!line.Text.empty() && line.Text.size() == before)
+        if (left != 0 && left == before)
             return SkipRestOfLine(line);
     } while (ContinueLine(line));
     if (!line.Complete) {

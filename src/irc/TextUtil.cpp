@@ -262,4 +262,20 @@ base::String PadRight(std::string_view s, std::size_t w) {
     return r;
 }
 
+std::size_t IncompleteUtf8Tail(std::string_view s) {
+    const std::size_t most = std::min<std::size_t>(3, s.size());
+    for (std::size_t back = 1; back <= most; ++back) {
+        const auto b = static_cast<unsigned char>(s[s.size() - back]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const std::size_t length = b >= 0xF8   ? 1
+                                   : b >= 0xF0 ? 4
+                                   : b >= 0xE0 ? 3
+                                   : b >= 0xC0 ? 2
+                                               : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 } // namespace irc

@@ -43,5 +43,7 @@ base::String WrapCut(base::String& s, int width, std::size_t maxBytes = base::St
 base::String StrOf(const base::String* p);
 // s followed by blanks up to w characters; a longer s comes back unchanged.
 base::String PadRight(std::string_view s, std::size_t w);
+// How many bytes at the end of s begin a UTF-8 character that lacks its last bytes (0 to 3).
+std::size_t IncompleteUtf8Tail(std::string_view s);
 
 } // namespace irc

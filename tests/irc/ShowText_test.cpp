@@ -3,6 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using irctest::RouteFixture;
@@ -82,6 +86,50 @@ TEST_F(ShowTextTest, ALongServerLineIsShownCompletelyAndTheNextLineStaysWhole) {
     EXPECT_EQ(shown, words);
     ReadIrcLine(line);
     EXPECT_EQ(line.Text.str(), "PING :next");
+}
+
+// Whether every multi-byte sequence in `s` is whole (no lead byte without its continuation
+// bytes, no continuation byte without its lead).
+bool WholeUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+TEST_F(ShowTextTest, ACharacterWhoseBytesArriveApartStaysWhole) {
+    // The server's line stops inside a character and goes on later; what has come is shown
+    // at once, and the rest follows as the receive step continues a line.
+    const std::vector<std::pair<std::string, std::size_t>> cuts = {
+        {"é", 1}, {"€", 1}, {"€", 2}, {"😀", 1}, {"😀", 3}};
+    for (const auto& [character, first] : cuts) {
+        auto& session = AddView("", 60);
+        const std::string head = std::string(100, 'x') + character.substr(0, first);
+        const std::string tail = character.substr(first) + std::string(30, 'y');
+        driver.AddLinePart(head);
+        TIrcLine line;
+        ReadIrcLine(line);
+        ShowLine("", line);
+        ASSERT_FALSE(line.Complete);
+        driver.AddLinePart(tail);
+        driver.EndLine();
+        if (ContinueLine(line))
+            ShowLine(line.Indent, line);
+        std::string shown;
+        for (const auto& l : session.lines) {
+            EXPECT_TRUE(WholeUtf8(l)) << character << " cut in: " << l;
+            shown += l;
+        }
+        EXPECT_EQ(shown, head + tail);
+        tv::TView::Destroy(&session);
+    }
 }
 
 TEST_F(ShowTextTest, ShowLineReadsTheRestOfALineItCouldNotShow) {
