@@ -256,8 +256,11 @@ base::String StrOf(const base::String* p) {
 }
 
 base::String PadRight(std::string_view s, std::size_t w) {
+    // Padded to columns as drawn, so that accented or wide channel names keep the listing's
+    // columns in line.
     base::String r(s);
-    while (r.size() < w && r.size() < base::String::Capacity)
+    const auto width = static_cast<std::size_t>(tv::TextWidth(r.view()));
+    for (std::size_t col = width; col < w && r.size() < base::String::Capacity; ++col)
         r += ' ';
     return r;
 }

@@ -189,6 +189,10 @@ TEST(TextUtil, StrOfAndPadRight) {
     EXPECT_EQ(PadRight("abcdef", 5).str(), "abcdef");
     EXPECT_EQ(PadRight("", 3).str(), "   ");
     EXPECT_EQ(PadRight("x", 300).size(), 255u);
+    // Padding counts the columns the text is drawn in, not its bytes.
+    EXPECT_EQ(PadRight("#café", 8).str(), "#café   ");
+    EXPECT_EQ(PadRight("#日本", 8).str(), "#日本   ");
+    EXPECT_EQ(PadRight("#日本語", 6).str(), "#日本語");
 }
 
 } // namespace
