@@ -103,21 +103,25 @@ void TGroup::Delete(TView* p) {
         TView::Destroy(p);
 }
 
-void TGroup::ForEach(const std::function<void(TView*)>& action) {
+template <class Visit> TView* TGroup::FirstHeldThat(Visit&& visit) {
     const TViewSnapshot snapshot(views_);
     const std::uint32_t removals = removals_;
     for (TView* v : snapshot)
-        if (StillHolds(v, removals))
-            action(v);
+        // Without a removal since the snapshot every view of it is still here.
+        if ((removals_ == removals || Contains(v)) && visit(v))
+            return v;
+    return nullptr;
+}
+
+void TGroup::ForEach(const std::function<void(TView*)>& action) {
+    FirstHeldThat([&](TView* v) {
+        action(v);
+        return false;
+    });
 }
 
 TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) {
-    const TViewSnapshot snapshot(views_);
-    const std::uint32_t removals = removals_;
-    for (TView* v : snapshot)
-        if (StillHolds(v, removals) && test(v))
-            return v;
-    return nullptr;
+    return FirstHeldThat(test);
 }
 
 TView* TGroup::First() const {
@@ -130,11 +134,6 @@ TView* TGroup::Last() const {
 
 bool TGroup::Contains(const TView* p) const {
     return std::find(views_.begin(), views_.end(), p) != views_.end();
-}
-
-bool TGroup::StillHolds(const TView* p, std::uint32_t removalsBefore) const {
-    // Without a removal since the snapshot every view of it is still here.
-    return removals_ == removalsBefore || Contains(p);
 }
 
 int TGroup::IndexOf(const TView* p) const {
@@ -344,14 +343,11 @@ void TGroup::HandleEvent(TEvent& event) {
 }
 
 void TGroup::DeliverToEach(TEvent& event, std::uint16_t options) {
-    const TViewSnapshot snapshot(views_);
-    const std::uint32_t removals = removals_;
-    for (TView* v : snapshot) {
-        if (event.what == evNothing)
-            break;
-        if (StillHolds(v, removals) && (v->Options & options) == options)
+    FirstHeldThat([&](TView* v) {
+        if ((v->Options & options) == options)
             DeliverTo(v, event);
-    }
+        return event.what == evNothing;
+    });
 }
 
 // --- geometry and state

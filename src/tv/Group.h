@@ -92,7 +92,9 @@ private:
     void DeliverTo(TView* p, TEvent& event);
     // Delivers to each sub-view (of a snapshot) that has all of `options`, until one takes it.
     void DeliverToEach(TEvent& event, std::uint16_t options);
-    bool StillHolds(const TView* p, std::uint32_t removalsBefore) const;
+    // Walks a snapshot of the sub-views, front to back, skipping those taken out meanwhile,
+    // until `visit` returns true; returns that view.
+    template <class Visit> TView* FirstHeldThat(Visit&& visit);
     void MoveToIndex(TView* p, int index);
     void RedrawBehind(const TRect& area);
 
