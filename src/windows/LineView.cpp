@@ -132,7 +132,7 @@ void TLineView::Draw() {
 }
 
 void TLineView::SetState(std::uint16_t aState, bool enable) {
-    tv::TView::SetState(aState, enable);
+    tv::TView::SetState(aState, enable); // NOLINT(bugprone-parent-virtual-call): see the header
 }
 
 } // namespace windows

@@ -37,7 +37,7 @@ private:
     int pairs_;
     InitPair init_;
     int nextPair_ = 1;
-    std::array<int, 16 * 16> pairOf_{}; // by terminal fg * 16 + bg; 0 = not made yet
+    std::array<int, std::size_t{16} * 16> pairOf_{}; // by terminal fg * 16 + bg; 0 = not made yet
 };
 
 } // namespace tv
