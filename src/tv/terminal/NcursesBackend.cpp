@@ -105,6 +105,7 @@ struct NcursesBackend::Impl {
     KeyDecoder decoder;
     TScreenBuffer shown;
     bool shownValid = false;
+    int cellsDrawn = 0; // by the last Flush
     int cursorState = -1;
     TPoint cursorAt{-1, -1};
     bool resizePending = false;
@@ -234,6 +235,7 @@ void NcursesBackend::Impl::DrawRow(const TScreenBuffer& screen, int y, int width
             full || cell != shown.at(x, y) || (wide && screen.at(x + 1, y) != shown.at(x + 1, y));
         if (changed) {
             DrawCell(x, y, cell, width - x);
+            ++cellsDrawn;
         }
         x += wide ? 2 : 1;
     }
@@ -270,6 +272,7 @@ TPoint NcursesBackend::ScreenSize() const {
 
 void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
     Impl& m = *impl_;
+    m.cellsDrawn = 0;
     if (m.suspended) {
         return;
     }
@@ -301,6 +304,10 @@ void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool curs
     if (changed) {
         refresh();
     }
+}
+
+int NcursesBackend::CellsDrawnLastFlush() const {
+    return impl_->cellsDrawn;
 }
 
 bool NcursesBackend::SetLineCount(int lines) {
