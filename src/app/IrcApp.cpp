@@ -111,14 +111,6 @@ void TIrcApp::DosShell() {
     Redraw();
 }
 
-void TIrcApp::TileDesktop() {
-    deskTop->Tile(deskTop->GetExtent());
-}
-
-void TIrcApp::CascadeDesktop() {
-    deskTop->Cascade(deskTop->GetExtent());
-}
-
 void TIrcApp::SwitchVideoMode() {
     SetScreenMode(screenMode ^ tv::smFont8x8);
 }

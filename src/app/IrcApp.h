@@ -55,8 +55,6 @@ public:
     void DescriptorPolled(int fd, bool readable) override;
 
     void DosShell();
-    void TileDesktop();
-    void CascadeDesktop();
     void SwitchVideoMode();
 
     TClockGadget* Clock = nullptr;

@@ -1,7 +1,9 @@
 #include "app/Params.h"
 
+#include "app/PathUtil.h"
 #include "irc/Settings.h"
 #include "platform/Files.h"
+#include "platform/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,24 +80,6 @@ bool ReadWholeFile(const std::string& path, std::string& data, bool& readError) 
     return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The folder part of a path, without the file name; empty when there is none.
-std::string FolderOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
 } // namespace
 
 ParamValues ParseParams(std::string_view data, bool readError) {
@@ -148,13 +132,14 @@ void LoadParams() {
 void SaveParams() {
     if (PrmPath.empty())
         return;
-    const std::string folder = FolderOf(PrmPath.view());
-    if (!folder.empty() && !platform::EntryExists(folder))
-        platform::MakeDirectories(folder);
+    const base::String folder = DirOfPath(PrmPath.view());
+    if (!folder.empty() && !platform::EntryExists(folder.view()))
+        platform::MakeDirectories(folder.view());
     const int fd = ::open(PrmPath.str().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    WriteAll(fd, FormatParams({irc::UserName, irc::FullName, irc::NickName, irc::IrcHost}));
+    platform::WriteAll(fd,
+                       FormatParams({irc::UserName, irc::FullName, irc::NickName, irc::IrcHost}));
     ::close(fd);
 }
 

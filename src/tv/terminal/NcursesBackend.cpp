@@ -1,5 +1,6 @@
 #include "tv/terminal/NcursesBackend.h"
 
+#include "platform/WriteAll.h"
 #include "tv/terminal/ByteSource.h"
 #include "tv/terminal/CellGlyph.h"
 #include "tv/terminal/ColorPairs.h"
@@ -52,19 +53,6 @@ std::string Capability(const char* name) {
     return value;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 // What raw mode must guarantee beyond ncurses' raw(): no flow control (Ctrl-S, Ctrl-Q are keys),
 // CR arrives as CR and all eight bits arrive.
 void MakeRaw(int fd) {
@@ -105,6 +93,7 @@ struct NcursesBackend::Impl {
     KeyDecoder decoder;
     TScreenBuffer shown;
     bool shownValid = false;
+    int cellsDrawn = 0; // by the last Flush
     int cursorState = -1;
     TPoint cursorAt{-1, -1};
     bool resizePending = false;
@@ -141,7 +130,7 @@ void NcursesBackend::Impl::Start() {
     // After newterm, which installs a SIGWINCH handler of its own that ours replaces.
     resize = std::make_unique<ResizeSignal>();
     refresh();
-    WriteAll(options.outFd, terminalModesOn);
+    platform::WriteAll(options.outFd, terminalModesOn);
 }
 
 void NcursesBackend::Impl::SetUpScreen() {
@@ -174,7 +163,7 @@ void NcursesBackend::Impl::Stop() {
         TerminalRestore::Disarm();
         resize.reset();
         if (!suspended) {
-            WriteAll(options.outFd, terminalModesOff);
+            platform::WriteAll(options.outFd, terminalModesOff);
             endwin();
         }
         delscreen(screen);
@@ -234,6 +223,7 @@ void NcursesBackend::Impl::DrawRow(const TScreenBuffer& screen, int y, int width
             full || cell != shown.at(x, y) || (wide && screen.at(x + 1, y) != shown.at(x + 1, y));
         if (changed) {
             DrawCell(x, y, cell, width - x);
+            ++cellsDrawn;
         }
         x += wide ? 2 : 1;
     }
@@ -270,6 +260,7 @@ TPoint NcursesBackend::ScreenSize() const {
 
 void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
     Impl& m = *impl_;
+    m.cellsDrawn = 0;
     if (m.suspended) {
         return;
     }
@@ -303,6 +294,10 @@ void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool curs
     }
 }
 
+int NcursesBackend::CellsDrawnLastFlush() const {
+    return impl_->cellsDrawn;
+}
+
 bool NcursesBackend::SetLineCount(int lines) {
     Impl& m = *impl_;
     if (lines == LINES) {
@@ -315,7 +310,7 @@ bool NcursesBackend::SetLineCount(int lines) {
     }
     char request[32];
     std::snprintf(request, sizeof request, windowSizeRequestFormat.data(), lines, COLS);
-    WriteAll(m.options.outFd, request);
+    platform::WriteAll(m.options.outFd, request);
     // The terminal answers, if at all, by changing the window and sending SIGWINCH.
     pollfd p{m.resize->ReadFd(), POLLIN, 0};
     const std::int64_t deadline = NowMs() + windowSizeWaitMs;
@@ -330,7 +325,7 @@ bool NcursesBackend::SetLineCount(int lines) {
 }
 
 void NcursesBackend::Bell() {
-    WriteAll(impl_->options.outFd, "\a");
+    platform::WriteAll(impl_->options.outFd, "\a");
 }
 
 int NcursesBackend::InputFd() const {
@@ -381,7 +376,7 @@ void NcursesBackend::Suspend() {
     if (m.suspended) {
         return;
     }
-    WriteAll(m.options.outFd, terminalModesOff);
+    platform::WriteAll(m.options.outFd, terminalModesOff);
     endwin();
     m.suspended = true;
 }
@@ -396,7 +391,7 @@ void NcursesBackend::Resume() {
     MakeRaw(m.options.inFd);
     clearok(curscr, TRUE);
     refresh();
-    WriteAll(m.options.outFd, terminalModesOn);
+    platform::WriteAll(m.options.outFd, terminalModesOn);
     m.shownValid = false;
     m.cursorState = -1;
     m.resizePending = true; // the shell may have seen the window change size

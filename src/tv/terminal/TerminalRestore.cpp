@@ -1,5 +1,7 @@
 #include "tv/terminal/TerminalRestore.h"
 
+#include "platform/WriteAll.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -24,20 +26,6 @@ std::array<char, 512> resetBytes{};
 std::size_t resetLength = 0;
 std::array<struct sigaction, fatalSignals.size()> previousActions{};
 bool atexitRegistered = false;
-
-void WriteAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
 
 void OnFatalSignal(int sig) {
     const int savedErrno = errno;
@@ -90,7 +78,7 @@ void TerminalRestore::RestoreNow() {
         return;
     }
     armed = 0;
-    WriteAll(resetFd, resetBytes.data(), resetLength);
+    platform::WriteAll(resetFd, std::string_view(resetBytes.data(), resetLength));
     tcsetattr(termiosFd, TCSANOW, &savedTermios);
 }
 
