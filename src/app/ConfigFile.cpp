@@ -35,9 +35,8 @@ std::string Lower(std::string_view s) {
 }
 
 bool HasControl(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](unsigned char c) {
-        return (c < 0x20 && c != '\t') || c == 0x7F;
-    });
+    return std::any_of(s.begin(), s.end(),
+                       [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; });
 }
 
 std::string Quoted(std::string_view value) {
@@ -264,8 +263,8 @@ constexpr std::array Keys = {
 // clang-format on
 
 const Key* FindKey(std::string_view name) {
-    const auto it = std::find_if(Keys.begin(), Keys.end(),
-                                 [name](const Key& k) { return k.name == name; });
+    const auto it =
+        std::find_if(Keys.begin(), Keys.end(), [name](const Key& k) { return k.name == name; });
     return it == Keys.end() ? nullptr : &*it;
 }
 

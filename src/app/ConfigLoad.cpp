@@ -68,8 +68,7 @@ std::string ConfigFilePath() {
     return PrmDir.str() + std::string(ConfigFileName);
 }
 
-void ResolveConfigPaths(irc::ClientConfig& config, std::string_view folder,
-                        std::string_view home) {
+void ResolveConfigPaths(irc::ClientConfig& config, std::string_view folder, std::string_view home) {
     for (std::string* path : {&config.saslPasswordFile, &config.saslCertFile, &config.saslKeyFile,
                               &config.serverPasswordFile, &config.logFolder})
         ResolvePath(*path, folder, home);

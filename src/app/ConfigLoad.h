@@ -15,8 +15,7 @@ std::string ConfigFilePath();
 
 // Makes the path settings absolute: "~/x" under `home`, other relative names under `folder`
 // (the folder of zirc.conf, with its trailing '/').
-void ResolveConfigPaths(irc::ClientConfig& config, std::string_view folder,
-                        std::string_view home);
+void ResolveConfigPaths(irc::ClientConfig& config, std::string_view folder, std::string_view home);
 
 // Reads the file at `path` into irc::Config, starting from the defaults. A missing file
 // leaves the defaults and says nothing; otherwise each problem comes back as one line,

@@ -48,8 +48,7 @@ std::string OwnershipProblem(std::string_view path, const struct stat& st) {
         return "owned by another user";
     if ((st.st_mode & 077) != 0)
         return "permissions " + ModeText(st.st_mode) +
-               " are too open: group or others can reach it (chmod 600 " + std::string(path) +
-               ")";
+               " are too open: group or others can reach it (chmod 600 " + std::string(path) + ")";
     return {};
 }
 
