@@ -1,6 +1,7 @@
 // The entry routine: install the socket driver, find it, run the application, shut down.
 // The exit code is 0 on every path, and the terminal is handed back on every path.
 
+#include "app/ConfigLoad.h"
 #include "app/IrcApp.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
@@ -14,6 +15,8 @@
 namespace {
 
 void RunApplication(net::SocketDriver& driver) {
+    // Problems in zirc.conf go to the terminal while it is still the user's to read.
+    app::ReadConfigBeforeScreen();
     app::TIrcApp application(std::make_unique<tv::NcursesBackend>(), &driver);
     application.Startup();
     application.Run();

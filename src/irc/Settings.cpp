@@ -1,5 +1,7 @@
 #include "irc/Settings.h"
 
+#include "irc/ClientConfig.h"
+
 namespace irc {
 
 base::String UserName;
@@ -20,6 +22,7 @@ void ResetSettings() {
     ServerAddr = {};
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
+    ResetClientConfig();
 }
 
 } // namespace irc
