@@ -1,6 +1,7 @@
 #include "windows/SessionWindow.h"
 
 #include "irc/Outgoing.h"
+#include "irc/Settings.h"
 #include "irc/TextUtil.h"
 #include "net/TickTimer.h"
 #include "platform/Clock.h"
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace windows {
 
@@ -40,6 +43,15 @@ std::string_view CutBytes(std::string_view text, std::size_t n) {
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
     return text.substr(0, n);
+}
+
+// The nick of a message line's "(nick) " prefix; empty for other lines, and for a server's
+// name, which holds a dot no nick may have.
+std::string_view SpeakerOf(std::string_view prefix) {
+    if (prefix.size() < 4 || !prefix.starts_with('(') || !prefix.ends_with(") "))
+        return {};
+    const std::string_view nick = prefix.substr(1, prefix.size() - 3);
+    return nick.find_first_of(". ") == std::string_view::npos ? nick : std::string_view();
 }
 
 base::String StrOfInfo(const tv::TEvent& event) {
@@ -150,9 +162,8 @@ void TSessionWindow::Close() {
 }
 
 void TSessionWindow::HandleEvent(tv::TEvent& event) {
-    if (event.what == tv::evKeyDown && event.keyDown.charCode() == 13 &&
-        event.keyDown.scanCode() != 0)
-        TypedLine(event);
+    if (event.what == tv::evKeyDown)
+        InputKey(event);
     else if (event.what == tv::evCommand)
         HandleCommand(event);
     else if (event.what == tv::evBroadcast)
@@ -162,10 +173,56 @@ void TSessionWindow::HandleEvent(tv::TEvent& event) {
     tv::TDialog::HandleEvent(event);
 }
 
+void TSessionWindow::InputKey(tv::TEvent& event) {
+    const tv::TKeyCode code = event.keyDown.keyCode;
+    if (code == tv::kbTab)
+        return CompleteWord(event);
+    completion_.Reset();
+    if (code == tv::kbCtrlUp || code == tv::kbCtrlP)
+        Recall(event, true);
+    else if (code == tv::kbCtrlDown || code == tv::kbCtrlN)
+        Recall(event, false);
+    else if (event.keyDown.charCode() == 13 && event.keyDown.scanCode() != 0)
+        TypedLine(event);
+}
+
 void TSessionWindow::TypedLine(tv::TEvent& event) {
     const base::String text(InputLine->Data);
+    history_.Add(InputLine->Data);
     irc::SendTypedLine(Name, text);
     InputLine->SetText("");
+    ClearEvent(event);
+}
+
+// Tab completes only in the input line; elsewhere, and with no word before the cursor, it
+// moves the focus on as in any dialog.
+void TSessionWindow::CompleteWord(tv::TEvent& event) {
+    if (Current != InputLine)
+        return;
+    std::vector<std::string_view> nicks;
+    const auto notOwn = [](std::string_view nick) {
+        return !irc::SameName(WithoutStatusMarks(nick), irc::NickName);
+    };
+    for (const std::string& nick : speakers_.Nicks())
+        if (notOwn(nick))
+            nicks.emplace_back(nick);
+    if (NamesList != nullptr)
+        for (int i = 0; i < NamesOf(NamesList)->Count(); ++i)
+            if (notOwn(NamesOf(NamesList)->TextAt(i)))
+                nicks.push_back(NamesOf(NamesList)->TextAt(i));
+    std::string text = InputLine->Data;
+    int cursor = InputLine->CurPos;
+    if (!completion_.Complete(text, cursor, nicks, static_cast<std::size_t>(InputLine->MaxLen)))
+        return;
+    InputLine->SetTextAt(text, cursor);
+    ClearEvent(event);
+}
+
+void TSessionWindow::Recall(tv::TEvent& event, bool older) {
+    const std::optional<std::string> line =
+        older ? history_.Older(InputLine->Data) : history_.Newer();
+    if (line)
+        InputLine->SetTextAt(*line, static_cast<int>(line->size()));
     ClearEvent(event);
 }
 
@@ -256,6 +313,7 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
     const base::String prefix = irc::StrOf(route->Prefix);
+    speakers_.Spoke(SpeakerOf(prefix));
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on

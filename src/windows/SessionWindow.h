@@ -2,6 +2,8 @@
 
 #include "base/ShortString.h"
 #include "tv/Dialog.h"
+#include "windows/InputHistory.h"
+#include "windows/NickCompletion.h"
 
 #include <bitset>
 #include <cstdint>
@@ -61,7 +63,10 @@ private:
     void ReleaseNumber();
     void InsertNamesList(const tv::TRect& bounds);
 
+    void InputKey(tv::TEvent& event);
     void TypedLine(tv::TEvent& event);
+    void CompleteWord(tv::TEvent& event);
+    void Recall(tv::TEvent& event, bool older);
     void HandleCommand(tv::TEvent& event);
     void CloseCommand(tv::TEvent& event);
     void ChannelCommand(tv::TEvent& event);
@@ -83,6 +88,9 @@ private:
     void NamesChanged();
 
     bool holdsNumber_ = false;
+    TNickCompletion completion_;
+    TInputHistory history_;
+    TRecentSpeakers speakers_;
 };
 
 // Creates a session window over the lower half of the desktop and inserts it there, where it
