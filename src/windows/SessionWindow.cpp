@@ -1,5 +1,6 @@
 #include "windows/SessionWindow.h"
 
+#include "irc/ClientConfig.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "irc/TextUtil.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +32,10 @@ TWindowNumbers UsedWindowNumbers;
 namespace {
 
 constexpr std::size_t maxTitleLength = 80;
-constexpr int lineLimit = 200;
+// The protocol side opens the channel listing under this name; it keeps a whole list.
+constexpr std::string_view listingName = "$list";
+constexpr int listingLimit = 100000;
+constexpr std::size_t stampLength = 8;
 constexpr int inputLimit = 255;
 constexpr int namesWidth = 10;
 constexpr std::int32_t namesPopUpSeconds = 5;
@@ -127,13 +132,19 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     auto* vBar = new tv::TScrollBar(tv::TRect(w - 1, 1, w, h - 1));
     vBar->Options |= tv::ofPreProcess;
     Insert(vBar);
-    LineView = new TLineView(tv::TRect(1, 1, w - 1, h - 2), hBar, vBar, lineLimit);
+    LineView = new TLineView(tv::TRect(1, 1, w - 1, h - 2), hBar, vBar,
+                             IsListing() ? listingLimit : irc::Config.scrollbackLines);
+    LineView->ShowDropped = IsListing();
     Insert(LineView);
     InputLine = new tv::TInputLine(tv::TRect(1, h - 2, w - 1, h - 1), inputLimit);
     InputLine->GrowMode = tv::gfGrowLoY | tv::gfGrowHiX | tv::gfGrowHiY;
     Insert(InputLine);
     if (IsChannel())
         InsertNamesList(tv::TRect(w - 1 - namesWidth, 1, w - 1, h - 2));
+}
+
+bool TSessionWindow::IsListing() const {
+    return Name.view() == listingName;
 }
 
 void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
@@ -234,6 +245,9 @@ void TSessionWindow::HandleCommand(tv::TEvent& event) {
     case cmNames:
         ToggleNames();
         break;
+    case cmFind:
+        FindCommand(event);
+        break;
     default:
         ChannelCommand(event);
     }
@@ -278,6 +292,24 @@ void TSessionWindow::ToggleNames() {
         NamesList->Show();
 }
 
+// Each Find goes on to the next older row holding the text, round from the newest past the
+// oldest; the box offers the text looked for last.
+void TSessionWindow::FindCommand(tv::TEvent& event) {
+    ClearEvent(event);
+    base::String text(lastFind_.view());
+    if (tv::InputBox("Find", "Text to find", text, static_cast<int>(lastFind_.Capacity)) !=
+            tv::cmOK ||
+        text.empty())
+        return;
+    const bool again = text.view() == lastFind_.view() && LineView->MarkedRow() >= 0;
+    lastFind_ = text.view();
+    const int from = again ? LineView->MarkedRow() : LineView->LineCount();
+    const int row = LineView->FindBefore(text, from);
+    LineView->MarkRow(row);
+    if (row < 0)
+        tv::MessageBox("\x03Text not found.", tv::mfInformation | tv::mfOKButton);
+}
+
 void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
     switch (event.message.command) {
     case cmSessionText:
@@ -304,7 +336,7 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
 void TSessionWindow::SessionText(tv::TEvent& event) {
     if (!Name.empty())
         return;
-    LineView->AddLine(StrOfInfo(event));
+    AddStamped(StrOfInfo(event), TLineKind::Plain);
     ClearEvent(event);
 }
 
@@ -318,10 +350,11 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     base::String& text = route->Text != nullptr ? *route->Text : none;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
-    const int width = LineView->Size.x - tv::TextWidth(prefix);
+    const std::size_t stamp = irc::Config.timestamps ? stampLength : 0;
+    const int width = LineView->Size.x - tv::TextWidth(prefix) - static_cast<int>(stamp);
     base::String piece;
     if (width >= 1) {
-        piece = irc::WrapCut(text, width, base::String::Capacity - prefix.size());
+        piece = irc::WrapCut(text, width, base::String::Capacity - prefix.size() - stamp);
     } else {
         // Too narrow to wrap: the rest goes on one line, cut with the prefix to 255 bytes.
         piece = text;
@@ -334,8 +367,23 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     std::copy(piece.begin(), piece.end(),
               line.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     const std::string_view composed(line.data(), prefix.size() + piece.size());
-    LineView->AddLine(CutBytes(composed, base::String::Capacity));
+    AddStamped(composed, TLineKind::Plain);
     ClearEvent(event);
+}
+
+// The line behind "[hh:mm] " when time stamps are on, cut to the bound on a stored line.
+void TSessionWindow::AddStamped(std::string_view line, TLineKind kind) {
+    if (!irc::Config.timestamps) {
+        LineView->AddLine(CutBytes(line, base::String::Capacity), kind);
+        return;
+    }
+    const platform::TimeOfDay now = platform::clock().LocalTime();
+    std::array<char, stampLength + base::String::Capacity> stamped;
+    std::snprintf(stamped.data(), stampLength + 1, "[%02u:%02u] ", now.hour % 100U,
+                  now.minute % 100U);
+    const std::string_view rest = CutBytes(line, base::String::Capacity - stampLength);
+    std::copy(rest.begin(), rest.end(), stamped.begin() + stampLength);
+    LineView->AddLine(std::string_view(stamped.data(), stampLength + rest.size()), kind);
 }
 
 void TSessionWindow::FindSession(tv::TEvent& event) {

@@ -3,6 +3,7 @@
 #include "base/ShortString.h"
 #include "tv/Dialog.h"
 #include "windows/InputHistory.h"
+#include "windows/LineView.h"
 #include "windows/NickCompletion.h"
 
 #include <bitset>
@@ -16,12 +17,10 @@ class TListBox;
 
 namespace windows {
 
-class TLineView;
-
 // The user commands a session window acts on itself (the application's menus and status line
 // issue them with the same numbers).
 inline constexpr std::uint16_t cmNames = 2009, cmKick = 2105, cmMode = 2106, cmInvite = 2107,
-                               cmTopic = 2109;
+                               cmTopic = 2109, cmFind = 2120;
 
 // The window numbers 1 to 9 held by session windows; every session window shares the one set.
 class TWindowNumbers {
@@ -50,6 +49,8 @@ public:
     void Close() override;
 
     bool IsChannel() const { return Name.starts_with('#'); }
+    // The window that shows the server's channel list.
+    bool IsListing() const;
 
     base::String Name;
     tv::TInputLine* InputLine = nullptr;
@@ -71,6 +72,8 @@ private:
     void CloseCommand(tv::TEvent& event);
     void ChannelCommand(tv::TEvent& event);
     void ToggleNames();
+    void FindCommand(tv::TEvent& event);
+    void AddStamped(std::string_view line, TLineKind kind);
     void HandleBroadcast(tv::TEvent& event);
 
     void SessionText(tv::TEvent& event);
@@ -91,6 +94,7 @@ private:
     TNickCompletion completion_;
     TInputHistory history_;
     TRecentSpeakers speakers_;
+    base::ShortString<80> lastFind_;
 };
 
 // Creates a session window over the lower half of the desktop and inserts it there, where it
