@@ -7,6 +7,7 @@
 #include "tv/Dialog.h"
 #include "tv/InputLine.h"
 #include "tv/Label.h"
+#include "tv/MsgBox.h"
 #include "tv/Program.h"
 
 #include <memory>
@@ -50,7 +51,8 @@ void SetupDialog() {
     irc::FullName = full->Data;
     irc::NickName = nick->Data;
     irc::IrcHost = host->Data;
-    SaveParams();
+    if (const std::string problem = SaveParams(); !problem.empty())
+        tv::MessageBox(problem, tv::mfError | tv::mfOKButton);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/Arguments.h"
 #include "app/HeldConsole.h"
+#include "app/LoginNames.h"
 #include "app/ParamLocation.h"
 #include "app/Params.h"
 #include "app/SetupDialog.h"
@@ -30,7 +31,9 @@ void TIrcApp::Startup() {
                        tv::mfInformation | tv::mfOKButton);
 
     LocateParams();
-    LoadParams();
+    // An unreadable file is not a missing one: the user is told before the setup dialog opens.
+    if (const std::string problem = LoadParams(); !problem.empty())
+        tv::MessageBox(problem, tv::mfError | tv::mfOKButton);
     if (irc::IrcHost.empty())
         SetupDialog();
 
@@ -38,6 +41,7 @@ void TIrcApp::Startup() {
         irc::NickName = nick;
     if (const base::String host = NthArgument(2); !host.empty())
         irc::IrcHost = host;
+    CleanLoginNames();
 
     bool tls = false;
     {

@@ -1,5 +1,6 @@
 // The entry routine: install the socket driver, find it, run the application, shut down.
-// The exit code is 0 on every path, and the terminal is handed back on every path.
+// The exit code is 0 after a normal end and 1 for every refusal to start or failure, so that a
+// script can tell them apart; the terminal is handed back on every path.
 
 #include "app/ConfigLoad.h"
 #include "app/IrcApp.h"
@@ -31,15 +32,18 @@ int main(int argc, char** argv) {
     // below reports "Error - TCP not loaded".
     driver.Install();
     if (!net::FindTcpDriver())
-        return 0;
+        return 1;
+    int status = 0;
     try {
         RunApplication(driver);
     } catch (const std::exception& e) {
+        status = 1;
         // The application is gone by now, so the terminal is back and the message readable.
         std::fprintf(stderr, "zirc: %s\n", e.what());
     } catch (...) {
+        status = 1;
         std::fprintf(stderr, "zirc: unexpected failure\n");
     }
     net::TcpDriverDone();
-    return 0;
+    return status;
 }

@@ -43,9 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Long300 + "\r\nsecond\r\nnick\r\nhost\r\n",
                   false,
                   {std::string(255, 'a'), "second", "nick", "host"}},
-        ParseCase{"LF-only line ends", LfOnly, false, {LfOnly, "", "", ""}},
         ParseCase{
-            "only one LF skipped after CR", "a\r\n\nb\r\nc\r\n", false, {"a", "\nb", "c", ""}},
+            "LF-only line ends", LfOnly, false, {"ann", "Ann Smith", "annie", "irc.example.net"}},
+        ParseCase{
+            "a LF after CR LF is an empty line", "a\r\n\nb\r\nc\r\n", false, {"a", "", "b", "c"}},
         ParseCase{"CR without LF", "a\rb\rc\rd", false, {"a", "b", "c", "d"}},
         ParseCase{"empty lines give empty values",
                   "\r\n\r\nnick\r\nhost\r\n",
@@ -109,10 +110,10 @@ TEST_F(ParamFileTest, MissingFileKeepsEveryValue) {
     ExpectAll("login", "Login Name", "nick", "host");
 }
 
-TEST_F(ParamFileTest, AFolderOfThatNameCountsAsUnreadableAndKeepsEveryValue) {
+TEST_F(ParamFileTest, AFolderOfThatNameIsReportedAndKeepsEveryValue) {
     std::filesystem::create_directories(home.Root() / "IRC.PRM");
     SetAll("login", "Login Name", "nick", "host");
-    app::LoadParams();
+    EXPECT_EQ(app::LoadParams(), "Settings not read: Is a directory");
     ExpectAll("login", "Login Name", "nick", "host");
 }
 
@@ -134,11 +135,11 @@ TEST_F(ParamFileTest, SaveReplacesALongerOldFile) {
     EXPECT_EQ(TempHome::Read(home.Root() / "IRC.PRM"), "a\r\nb\r\nc\r\nd\r\n");
 }
 
-TEST_F(ParamFileTest, UnwritablePlaceIsSilentAndKeepsTheValues) {
+TEST_F(ParamFileTest, UnwritablePlaceIsReportedAndKeepsTheValues) {
     TempHome::Write(home.Root() / "plainfile", "x");
     app::SetPrmPath((home.Root() / "plainfile" / "IRC.PRM").string());
     SetAll("a", "b", "c", "d");
-    app::SaveParams();
+    EXPECT_EQ(app::SaveParams(), "Settings not saved: Not a directory");
     ExpectAll("a", "b", "c", "d");
     EXPECT_EQ(TempHome::Read(home.Root() / "plainfile"), "x");
 }

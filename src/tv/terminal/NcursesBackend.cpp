@@ -98,12 +98,16 @@ struct NcursesBackend::Impl {
     TPoint cursorAt{-1, -1};
     bool resizePending = false;
     bool suspended = false;
+    std::string leave; // what TerminalRestore writes to hand the terminal back
+    std::string take;  // and to take it again after a stop
 
     explicit Impl(Options o) : options(o), source(o.inFd), decoder(o.escapeDelayMs) {}
 
     void Start();
     void Stop();
     void SetUpScreen();
+    void ArmRestore();
+    void RepaintAfterContinue();
     void DrawCell(int x, int y, const TScreenCell& cell, int room);
     void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
     void PlaceCursor(TPoint cursor, bool visible, bool& changed);
@@ -124,13 +128,41 @@ void NcursesBackend::Impl::Start() {
     }
     set_term(screen);
     SetUpScreen();
-    const std::string reset = std::string(terminalModesOff) + Capability("sgr0") +
-                              Capability("cnorm") + Capability("rmcup") + "\r\n";
-    TerminalRestore::Arm(options.outFd, options.inFd, saved, reset);
     // After newterm, which installs a SIGWINCH handler of its own that ours replaces.
     resize = std::make_unique<ResizeSignal>();
+    ArmRestore();
     refresh();
     platform::WriteAll(options.outFd, terminalModesOn);
+}
+
+// The sequences are made here, outside any handler; the handlers only write them. Replaces
+// ncurses' own SIGTSTP handler, which forgets the mouse modes and is not signal-safe.
+void NcursesBackend::Impl::ArmRestore() {
+    leave = std::string(terminalModesOff) + Capability("sgr0") + Capability("cnorm") +
+            Capability("rmcup") + "\r\n";
+    take = Capability("smcup") + std::string(terminalModesOn);
+    TerminalRestore::Plan plan;
+    plan.outFd = options.outFd;
+    plan.ttyFd = options.inFd;
+    plan.found = saved;
+    if (tcgetattr(options.inFd, &plan.taken) != 0) {
+        plan.taken = saved;
+    }
+    plan.leaveSequence = leave;
+    plan.takeSequence = take;
+    plan.wakeFd = resize->WriteFd();
+    TerminalRestore::Arm(plan);
+}
+
+// The terminal was handed to the shell while the program stood still: what it shows now is
+// unknown, so every cell is sent again.
+void NcursesBackend::Impl::RepaintAfterContinue() {
+    clearok(curscr, TRUE);
+    // The stop made the cursor visible; ncurses does not know, so tell it, and let the next
+    // flush set the state the program wants.
+    curs_set(1);
+    cursorState = -1;
+    shownValid = false;
 }
 
 void NcursesBackend::Impl::SetUpScreen() {
@@ -353,18 +385,25 @@ int NcursesBackend::PendingInputTimeoutMs() const {
 
 bool NcursesBackend::TakeResize() {
     Impl& m = *impl_;
-    const bool signalled = m.resize->Drain();
-    if ((!signalled && !m.resizePending) || m.suspended) {
+    const ResizeSignal::Drained woken = m.resize->Drain();
+    if (m.suspended) {
+        return false;
+    }
+    if (woken.continued) {
+        m.RepaintAfterContinue();
+    }
+    if (!woken.resized && !m.resizePending && !woken.continued) {
         return false;
     }
     m.resizePending = false;
     const TPoint size = m.TerminalSize();
-    if (size == TPoint{COLS, LINES}) {
-        return false;
+    if (size != TPoint{COLS, LINES}) {
+        resize_term(size.y, size.x);
+        m.shownValid = false;
+        return true;
     }
-    resize_term(size.y, size.x);
-    m.shownValid = false;
-    return true;
+    // Unchanged size: only a continue asks for the whole screen to be drawn again.
+    return woken.continued;
 }
 
 int NcursesBackend::WakeFd() const {
@@ -376,6 +415,7 @@ void NcursesBackend::Suspend() {
     if (m.suspended) {
         return;
     }
+    TerminalRestore::SetLent(true);
     platform::WriteAll(m.options.outFd, terminalModesOff);
     endwin();
     m.suspended = true;
@@ -392,6 +432,7 @@ void NcursesBackend::Resume() {
     clearok(curscr, TRUE);
     refresh();
     platform::WriteAll(m.options.outFd, terminalModesOn);
+    TerminalRestore::SetLent(false);
     m.shownValid = false;
     m.cursorState = -1;
     m.resizePending = true; // the shell may have seen the window change size
