@@ -1,7 +1,8 @@
-// The entry routine: install the socket driver, find it, run the application, shut down.
-// The exit code is 0 on every path, and the terminal is handed back on every path.
+// The entry routine: answer --help and --version, install the socket driver, find it, run the
+// application, shut down. The terminal is handed back on every path.
 
 #include "app/IrcApp.h"
+#include "app/Options.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
 #include "platform/CommandLine.h"
@@ -23,6 +24,10 @@ void RunApplication(net::SocketDriver& driver) {
 
 int main(int argc, char** argv) {
     platform::SetArguments(argc, argv);
+    // Before anything touches the terminal, so that these work without one.
+    if (const auto status =
+            app::CarryOutOptions(app::ReadOptions(platform::Arguments()), stdout, stderr))
+        return *status;
     net::SocketDriver driver;
     // When the host has no IPv4 sockets the driver stays out of the vector table, and the scan
     // below reports "Error - TCP not loaded".
