@@ -63,6 +63,9 @@ public:
 private:
     // `tls`: the server was written with a "+" before its port.
     void OpenConnection(bool tls);
+    // The nick and the server named on the command line replace the loaded ones.
+    void ApplyCommandLine();
+    void ResolveAndOpen();
     void OpenSessionWindowAtStart();
     void UpdateTileCommands();
     void StopWatchingWhenGone();
