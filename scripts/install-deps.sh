@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux ngircd python3 clang libclang-rt-14-dev valgrind
-          libssl-dev openssl groff-base man-db dpkg-dev binutils)
+          libssl-dev openssl groff-base man-db dpkg-dev binutils
+          clang-format clang-tidy git)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
