@@ -2,6 +2,7 @@
 
 #include "net/SocketAddress.h"
 #include "net/Waiting.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,7 @@ TcpConnection::Opened TcpConnection::Connect(const IpAddress& remote, std::uint1
     // whatever listens here on that port. It names no host, so no connection is tried.
     if (remote == IpAddress{})
         return {nullptr, drFailed, {}};
-    const std::int64_t deadline = NowMs() + timeoutMs;
+    const std::int64_t deadline = platform::clock().MonotonicMs() + timeoutMs;
     FileDescriptor fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd.Valid())
         return {nullptr, drNoSocket, {}};
@@ -139,7 +140,7 @@ TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t m
         if (transport_->Pending())
             continue;
         if (deadline < 0)
-            deadline = NowMs() + timeoutMs;
+            deadline = platform::clock().MonotonicMs() + timeoutMs;
         if (!WaitUntil(Descriptor(), transport_->WaitEvents(POLLIN), deadline)) {
             // Time is up. What has come of the line is delivered; when nothing has, the read
             // failed and says the line is over, so no caller keeps reading.
@@ -158,13 +159,13 @@ void TcpConnection::WriteLine(std::span<const char> text) {
     line[len] = '\r';
     line[len + 1] = '\n';
     std::span<const char> left(line.data(), len + 2);
-    std::int64_t stallDeadline = NowMs() + WriteStallMs;
+    std::int64_t stallDeadline = platform::clock().MonotonicMs() + WriteStallMs;
     while (!left.empty()) {
         const Transport::Outcome sent = transport_->Send(left);
         switch (sent.result) {
         case Transport::Result::Done:
             left = left.subspan(sent.bytes);
-            stallDeadline = NowMs() + WriteStallMs;
+            stallDeadline = platform::clock().MonotonicMs() + WriteStallMs;
             break;
         case Transport::Result::WouldBlock:
             if (!WaitUntil(Descriptor(), transport_->WaitEvents(POLLOUT), stallDeadline)) {

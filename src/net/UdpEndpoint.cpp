@@ -2,6 +2,7 @@
 
 #include "net/SocketAddress.h"
 #include "net/Waiting.h"
+#include "platform/Clock.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -44,7 +45,7 @@ DriverResult UdpEndpoint::Send(std::span<const std::uint8_t> datagram) {
 }
 
 UdpEndpoint::Received UdpEndpoint::Receive(std::span<std::uint8_t> into, std::int64_t timeoutMs) {
-    const std::int64_t deadline = NowMs() + timeoutMs;
+    const std::int64_t deadline = platform::clock().MonotonicMs() + timeoutMs;
     for (;;) {
         const ssize_t n = ::recv(socket_.Get(), into.data(), into.size(), 0);
         if (n >= 0)

@@ -51,8 +51,6 @@ private:
 
 class StartupTest : public AppTest {
 protected:
-    ~StartupTest() override { platform::SetArguments(std::vector<std::string>{}); }
-
     // Runs the start-up sequence; `onBox` is called each time a modal box waits for input,
     // with the count of boxes so far, and pushes the keys that answer it.
     void RunStartup(const std::function<void(int)>& onBox) {

@@ -1,6 +1,7 @@
 #include "DnsTestServer.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -44,6 +45,12 @@ std::vector<Bytes> DnsTestServer::Queries() const {
     return queries_;
 }
 
+bool DnsTestServer::AwaitQueries(std::size_t count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return queried_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return queries_.size() >= count; });
+}
+
 void DnsTestServer::Serve() {
     while (!stop_) {
         pollfd p{socket_.Get(), POLLIN, 0};
@@ -61,6 +68,7 @@ void DnsTestServer::Serve() {
             std::lock_guard lock(mutex_);
             queries_.push_back(query);
         }
+        queried_.notify_all();
         if (const std::optional<Bytes> reply = handler_(query))
             ::sendto(socket_.Get(), reply->data(), reply->size(), 0,
                      reinterpret_cast<sockaddr*>(&from), fromLen);

@@ -4,6 +4,7 @@
 #include "net/IpAddress.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -31,6 +32,9 @@ public:
     const net::IpAddress& Address() const { return address_; }
     std::string AddressText() const;
     std::vector<Bytes> Queries() const;
+    // Waits until `count` queries have come or `timeoutMs` is over; false if they did not come.
+    // A client that gave up at once may return before the server has read its query.
+    bool AwaitQueries(std::size_t count, int timeoutMs = 5000) const;
 
 private:
     void Serve();
@@ -39,6 +43,7 @@ private:
     net::IpAddress address_{};
     net::FileDescriptor socket_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable queried_;
     std::vector<Bytes> queries_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -9,6 +9,8 @@
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
 #include "platform/VectorTable.h"
+#include "support/FakeClock.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +26,9 @@ namespace {
 
 constexpr IpAddress Unset = {9, 9, 9, 9};
 
-// Resets the program-wide state every resolver test depends on.
-class ResolverState : public ::testing::Test {
+// Every resolver test starts from a clean program-wide state and leaves one behind.
+class ResolverState : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-        ResetResolverState();
-    }
-    void TearDown() override {
-        driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-        ResetResolverState();
-    }
     // Installs the socket driver with this resolver configuration and finds it.
     void UseDriver(const std::string& resolvConf) {
         conf_ = std::make_unique<nettest::TempFile>(resolvConf);
@@ -421,13 +412,17 @@ TEST_F(ResolverState, EmptyHostIsNotSentAndIsReported) {
 }
 
 TEST_F(ResolverState, SilentServerTimesOut) {
-    // The one test that waits out the ten-second receive time-out.
+    // The ten-second receive time-out passes on the test's clock, which moves on a minute at
+    // every reading, so the wait for the answer is over as soon as it begins.
     nettest::DnsTestServer server([](const Bytes&) { return std::optional<Bytes>(); });
     UseDriver("nameserver " + server.AddressText() + "\n");
     SetHostsFile(hosts_.Path());
+    support::FakeClock clock;
+    clock.stepMs = 60'000;
     IpAddress addr = Unset;
     std::uint16_t port = 6667;
     ResolveHostPort("quiet.", addr, port);
+    server.AwaitQueries(1);
     EXPECT_EQ(addr, Unset);
     EXPECT_EQ(console_.Text(), "Error - unable to locate quiet\n");
     EXPECT_EQ(server.Queries().size(), 1u);
