@@ -63,8 +63,9 @@ public:
     THeapGadget* Heap = nullptr;
 
 private:
-    // `tls`: the server was written with a "+" before its port.
-    void OpenConnection(bool tls);
+    // `tls`: the server was written with a "+" before its port. Returns the lines that tell
+    // which addresses were tried, when there were several or an IPv6 one.
+    std::vector<std::string> OpenConnection(bool tls);
     void OpenSessionWindowAtStart();
     void UpdateTileCommands();
     void StopWatchingWhenGone();

@@ -44,12 +44,14 @@ void TIrcApp::Startup() {
         // A failed look-up is reported on the console, which would draw over the screen: the
         // message is held, shown in the "IRC session" window and written out at the end.
         THeldConsole held;
-        tls = net::ResolveHostPortTls(irc::IrcHost, irc::ServerAddr, irc::ServerPort);
+        tls = net::ResolveServer(irc::IrcHost, irc::ServerAddrs, irc::ServerPort);
         heldMessages_ = held.TakeLines();
     }
-    OpenConnection(tls);
+    const std::vector<std::string> attempts = OpenConnection(tls);
     OpenSessionWindowAtStart();
     for (const std::string& line : heldMessages_)
+        irc::ShowText("", "", line);
+    for (const std::string& line : attempts)
         irc::ShowText("", "", line);
     // A refused certificate would otherwise look like any unreachable server.
     if (!Connected && driver_ && !driver_->LastOpenError().empty())
