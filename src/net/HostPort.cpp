@@ -8,6 +8,7 @@ HostPort SplitHostPort(std::string_view text) {
     if (!text.empty() && text.front() == '[') {
         parts.bracketed = true;
         const std::size_t close = text.find(']');
+        parts.closed = close != std::string_view::npos;
         parts.host = text.substr(1, close == std::string_view::npos ? text.npos : close - 1);
         parts.hostEnd = close == std::string_view::npos ? text.size() : close + 1;
         if (parts.hostEnd < text.size() && text[parts.hostEnd] == ':')

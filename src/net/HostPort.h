@@ -10,6 +10,7 @@ namespace net {
 struct HostPort {
     std::string_view host;   // without the brackets
     bool bracketed = false;  // written as "[...]": an address literal, never a name
+    bool closed = false;     // the "]" that ends a bracketed literal is there
     bool hasPort = false;    // a colon follows the host
     std::string_view port;   // everything after that colon
     std::size_t hostEnd = 0; // offset just past the host part (past "]" when bracketed)

@@ -134,7 +134,7 @@ std::vector<HostAddress> ResolveHostAll(const base::String& text, IpAddress base
         return LookUpHost(base::String(parts.host));
     // Brackets hold an IPv6 address, never a name: nothing is looked up.
     const std::optional<HostAddress> literal = HostAddress::Parse(parts.host);
-    if (literal && literal->IsV6())
+    if (parts.closed && literal && literal->IsV6())
         return {*literal};
     ReportNotFound(base::String(parts.host), "not an IPv6 address");
     return {};

@@ -73,8 +73,7 @@ TEST_F(ResolverForgery, ForgedAnswersAreDroppedAndTheGenuineOneIsTaken) {
     };
     const auto answer = [](const Bytes& q) { return Message(q, 0x8180).A("", Forged); };
     const Case cases[] = {
-        {"another ID",
-         [&](const Bytes& q) { return answer(q).Id(IdOf(q) ^ 0x5A5A).Build(); }},
+        {"another ID", [&](const Bytes& q) { return answer(q).Id(IdOf(q) ^ 0x5A5A).Build(); }},
         {"another name",
          [](const Bytes& q) {
              return Message(WithQuestion(q, "evil.example", DnsTypeA, 1), 0x8180)
@@ -110,8 +109,7 @@ TEST_F(ResolverForgery, ForgedAnswersAreDroppedAndTheGenuineOneIsTaken) {
              return Message(b, 0x8180).A("", Forged).Build();
          }},
         {"right ID and question, from another address",
-         [&](const Bytes& q) { return answer(q).Build(); },
-         true},
+         [&](const Bytes& q) { return answer(q).Build(); }, true},
         {"cut short", [&](const Bytes& q) { return Bytes(q.begin(), q.begin() + 11); }},
     };
     for (const Case& c : cases) {
@@ -158,41 +156,68 @@ TEST(DnsAnswerOwners, AddressesComeOnlyFromTheNameAskedOrTheEndOfItsAliasChain) 
     };
     const HostAddress g = HostAddress::V4(Genuine);
     const Case cases[] = {
-        {"unrelated owner", [](Message m) { return m.A("evil.example", Forged); },
-         DnsStatus::NoAddress, {}},
-        {"the name asked, written out", [](Message m) { return m.A("chat.example", Genuine); },
-         DnsStatus::Found, {g}},
+        {"unrelated owner",
+         [](Message m) { return m.A("evil.example", Forged); },
+         DnsStatus::NoAddress,
+         {}},
+        {"the name asked, written out",
+         [](Message m) { return m.A("chat.example", Genuine); },
+         DnsStatus::Found,
+         {g}},
         {"end of the chain",
          [](Message m) {
-             return m.Cname("", "a.example").Cname("a.example", "srv.example").A("srv.example", Genuine);
+             return m.Cname("", "a.example")
+                 .Cname("a.example", "srv.example")
+                 .A("srv.example", Genuine);
          },
-         DnsStatus::Found, {g}},
+         DnsStatus::Found,
+         {g}},
         {"chain end first in the message",
          [](Message m) { return m.A("srv.example", Genuine).Cname("", "srv.example"); },
-         DnsStatus::Found, {g}},
+         DnsStatus::Found,
+         {g}},
         {"an address beside the chain",
          [](Message m) {
              return m.Cname("", "srv.example").A("other.example", Forged).A("srv.example", Genuine);
          },
-         DnsStatus::Found, {g}},
+         DnsStatus::Found,
+         {g}},
         {"an alias of another owner",
          [](Message m) { return m.Cname("evil.example", "srv.example").A("srv.example", Forged); },
-         DnsStatus::NoAddress, {}},
+         DnsStatus::NoAddress,
+         {}},
         {"alias loop",
          [](Message m) {
-             return m.Cname("", "b.example").Cname("b.example", "chat.example").A("x.example", Forged);
+             return m.Cname("", "b.example")
+                 .Cname("b.example", "chat.example")
+                 .A("x.example", Forged);
          },
-         DnsStatus::NoAddress, {}},
-        {"another class", [](Message m) { return m.Record("", DnsTypeA, 3, {6, 6, 6, 6}); },
-         DnsStatus::NoAddress, {}},
-        {"address of three bytes", [](Message m) { return m.Record("", DnsTypeA, 1, {1, 2, 3}); },
-         DnsStatus::BadAddressLength, {}},
+         DnsStatus::NoAddress,
+         {}},
+        {"another class",
+         [](Message m) {
+             return m.Record("", DnsTypeA, 3, {6, 6, 6, 6});
+         },
+         DnsStatus::NoAddress,
+         {}},
+        {"address of three bytes",
+         [](Message m) {
+             return m.Record("", DnsTypeA, 1, {1, 2, 3});
+         },
+         DnsStatus::BadAddressLength,
+         {}},
         {"address of five bytes",
-         [](Message m) { return m.A("", Genuine).Record("", DnsTypeA, 1, {1, 2, 3, 4, 5}); },
-         DnsStatus::BadAddressLength, {}},
+         [](Message m) {
+             return m.A("", Genuine).Record("", DnsTypeA, 1, {1, 2, 3, 4, 5});
+         },
+         DnsStatus::BadAddressLength,
+         {}},
         {"several addresses in order",
-         [](Message m) { return m.A("", Genuine).A("", {10, 0, 0, 2}); },
-         DnsStatus::Found, {g, HostAddress::V4({10, 0, 0, 2})}},
+         [](Message m) {
+             return m.A("", Genuine).A("", {10, 0, 0, 2});
+         },
+         DnsStatus::Found,
+         {g, HostAddress::V4({10, 0, 0, 2})}},
     };
     const Bytes q = QueryFor("chat.example");
     const DnsQuestion question = *ReadDnsQuestion(q);
@@ -227,11 +252,12 @@ TEST_F(ResolverForgery, ATruncatedAnswerOrAWrongLengthFailsClearlyAndEndsTheSear
         const char* message;
     };
     const Case cases[] = {
-        {"truncated",
-         [](const Bytes& q) { return Message(q, 0x8380).A("", Forged).Build(); },
+        {"truncated", [](const Bytes& q) { return Message(q, 0x8380).A("", Forged).Build(); },
          "Error - unable to locate chat: the name server's answer for chat.alpha was truncated\n"},
         {"wrong length",
-         [](const Bytes& q) { return Message(q, 0x8180).Record("", 1, 1, {6, 6, 6}).Build(); },
+         [](const Bytes& q) {
+             return Message(q, 0x8180).Record("", 1, 1, {6, 6, 6}).Build();
+         },
          "Error - unable to locate chat: the name server's answer for chat.alpha has an address "
          "of the wrong length\n"},
     };
@@ -291,8 +317,9 @@ TEST_F(ResolverForgery, ANameServerThatDoesNotAnswerHandsOverToTheNext) {
     nettest::DnsTestServer forger([](const Bytes& q) -> std::optional<Bytes> {
         return Message(q, 0x8180).A("", Forged).Id(IdOf(q) ^ 1).Build();
     });
-    nettest::DnsTestServer good(
-        [](const Bytes& q) -> std::optional<Bytes> { return Message(q, 0x8180).A("", Genuine).Build(); });
+    nettest::DnsTestServer good([](const Bytes& q) -> std::optional<Bytes> {
+        return Message(q, 0x8180).A("", Genuine).Build();
+    });
     UseDriver("nameserver " + nobody + "\n" + NameServer(forger) + NameServer(good));
     IpAddress addr = Unset;
     EXPECT_TRUE(DnsQuery("chat.example", addr));
