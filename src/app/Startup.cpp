@@ -46,13 +46,16 @@ void TIrcApp::Startup() {
     // A port that is not a number from 1 to 65535 is refused rather than dialled as whatever
     // its digits wrap to.
     const std::string portProblem = PortProblem(irc::IrcHost.view());
+    std::vector<std::string> attempts;
     if (portProblem.empty())
-        ResolveAndOpen();
+        attempts = ResolveAndOpen();
     OpenSessionWindowAtStart();
     if (!portProblem.empty())
         irc::ShowText("", "",
                       "Error - cannot connect to " + irc::IrcHost.str() + ": " + portProblem);
     for (const std::string& line : heldMessages_)
+        irc::ShowText("", "", line);
+    for (const std::string& line : attempts)
         irc::ShowText("", "", line);
     // A refused certificate would otherwise look like any unreachable server.
     if (!Connected && driver_ && !driver_->LastOpenError().empty())
@@ -68,16 +71,16 @@ void TIrcApp::ApplyCommandLine() {
         irc::IrcHost = host;
 }
 
-void TIrcApp::ResolveAndOpen() {
+std::vector<std::string> TIrcApp::ResolveAndOpen() {
     bool tls = false;
     {
         // A failed look-up is reported on the console, which would draw over the screen: the
         // message is held, shown in the "IRC session" window and written out at the end.
         THeldConsole held;
-        tls = net::ResolveHostPortTls(irc::IrcHost, irc::ServerAddr, irc::ServerPort);
+        tls = net::ResolveServer(irc::IrcHost, irc::ServerAddrs, irc::ServerPort);
         heldMessages_ = held.TakeLines();
     }
-    OpenConnection(tls);
+    return OpenConnection(tls);
 }
 
 void TIrcApp::OpenSessionWindowAtStart() {

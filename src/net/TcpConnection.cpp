@@ -1,5 +1,6 @@
 #include "net/TcpConnection.h"
 
+#include "net/ConnectRace.h"
 #include "net/SocketAddress.h"
 #include "net/Waiting.h"
 #include "platform/Clock.h"
@@ -12,64 +13,22 @@
 #include <sys/socket.h>
 
 namespace net {
-namespace {
-
-DriverResult ConnectError(int error) {
-    switch (error) {
-    case ECONNREFUSED:
-        return drRefused;
-    case ETIMEDOUT:
-        return drTimedOut;
-    default:
-        return drFailed;
-    }
-}
-
-DriverResult BindLocalPort(int fd, std::uint16_t localPort) {
-    if (localPort == 0)
-        return drOk;
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    const sockaddr_in local = ToSockAddr(IpAddress{}, localPort);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
-        return drFailed;
-    return drOk;
-}
-
-DriverResult AwaitConnect(int fd, std::int64_t deadlineMs) {
-    if (!WaitUntil(fd, POLLOUT, deadlineMs))
-        return drTimedOut;
-    int error = 0;
-    socklen_t len = sizeof error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
-        return drFailed;
-    return error == 0 ? drOk : ConnectError(error);
-}
-
-} // namespace
-
 TcpConnection::Opened TcpConnection::Connect(const IpAddress& remote, std::uint16_t remotePort,
                                              std::uint16_t localPort, std::int64_t timeoutMs,
                                              const std::optional<TlsPeer>& tls) {
-    // Linux takes 0.0.0.0 as this machine, so a server that was never found would become
-    // whatever listens here on that port. It names no host, so no connection is tried.
-    if (remote == IpAddress{})
-        return {nullptr, drFailed, {}};
+    ConnectAttempt attempt{HostAddress::V4(remote)};
+    return Connect(std::span<ConnectAttempt>(&attempt, 1), remotePort, localPort, timeoutMs, tls);
+}
+
+TcpConnection::Opened TcpConnection::Connect(std::span<ConnectAttempt> attempts,
+                                             std::uint16_t remotePort, std::uint16_t localPort,
+                                             std::int64_t timeoutMs,
+                                             const std::optional<TlsPeer>& tls) {
     const std::int64_t deadline = platform::clock().MonotonicMs() + timeoutMs;
-    FileDescriptor fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!fd.Valid())
-        return {nullptr, drNoSocket, {}};
-    if (const DriverResult r = BindLocalPort(fd.Get(), localPort); r != drOk)
-        return {nullptr, r, {}};
-    const sockaddr_in sa = ToSockAddr(remote, remotePort);
-    DriverResult result = drOk;
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
-        if (errno != EINPROGRESS)
-            return {nullptr, ConnectError(errno), {}};
-        result = AwaitConnect(fd.Get(), deadline);
-    }
-    if (result != drOk)
-        return {nullptr, result, {}};
+    RaceOutcome raced = RaceConnect(attempts, remotePort, localPort, deadline);
+    if (!raced.winner)
+        return {nullptr, raced.result, {}};
+    FileDescriptor fd = std::move(raced.socket);
     // Protocol lines are short and interactive; waiting to coalesce them only adds delay.
     const int one = 1;
     ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);

@@ -90,7 +90,7 @@ TEST_F(StartupOrderTest, ABadPortIsRefusedInTheSessionWindowAndNotDialled) {
         screens.clear();
         RunStartup([&](int) { backend->PushKey(tv::kbEnter); });
         EXPECT_FALSE(app->Connected) << c.shown;
-        EXPECT_EQ(irc::ServerAddr, net::IpAddress{}) << "not even looked up";
+        EXPECT_TRUE(irc::ServerAddrs.empty()) << "not even looked up";
         EXPECT_TRUE(driver.TakeWritten().empty());
         app->Idle();
         EXPECT_TRUE(OnScreen(std::string("Error - cannot connect to ") + c.shown)) << ScreenText();

@@ -149,7 +149,7 @@ TEST_F(StartupTest, CommandLineOverridesNickAndHostWithoutSavingThem) {
     EXPECT_EQ(screens.size(), 1u) << "only the banner: the host is known";
     EXPECT_EQ(irc::NickName.str(), "nick2");
     EXPECT_EQ(irc::IrcHost.str(), "127.0.0.2:7001");
-    EXPECT_EQ(irc::ServerAddr, (net::IpAddress{127, 0, 0, 2}));
+    EXPECT_EQ(irc::ServerAddrs, (std::vector{net::HostAddress::V4({127, 0, 0, 2})}));
     EXPECT_EQ(irc::ServerPort, 7001);
     EXPECT_EQ(driver.TakeWritten(), (Lines{"USER ann 1 1 :Ann Smith", "NICK nick2"}));
     EXPECT_EQ(TempHome::Read(home.ConfigFile()), "ann\r\nAnn Smith\r\nannie\r\nold.host\r\n");

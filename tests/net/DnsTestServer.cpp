@@ -12,7 +12,15 @@
 
 namespace nettest {
 
-DnsTestServer::DnsTestServer(Handler handler) : handler_(std::move(handler)) {
+DnsTestServer::DnsTestServer(Handler handler)
+    : DnsTestServer(Replies([handler = std::move(handler)](const Bytes& q, const sockaddr_in&) {
+          std::vector<Bytes> out;
+          if (std::optional<Bytes> reply = handler(q))
+              out.push_back(std::move(*reply));
+          return out;
+      })) {}
+
+DnsTestServer::DnsTestServer(Replies replies) : replies_(std::move(replies)) {
     std::mt19937 random(static_cast<unsigned>(::getpid()) ^ std::random_device{}());
     for (int attempt = 0; attempt < 50 && !socket_.Valid(); ++attempt) {
         address_ = {127, 77, static_cast<std::uint8_t>(random() % 250 + 1),
@@ -69,8 +77,8 @@ void DnsTestServer::Serve() {
             queries_.push_back(query);
         }
         queried_.notify_all();
-        if (const std::optional<Bytes> reply = handler_(query))
-            ::sendto(socket_.Get(), reply->data(), reply->size(), 0,
+        for (const Bytes& reply : replies_(query, from))
+            ::sendto(socket_.Get(), reply.data(), reply.size(), 0,
                      reinterpret_cast<sockaddr*>(&from), fromLen);
     }
 }

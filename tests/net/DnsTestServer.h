@@ -3,6 +3,8 @@
 #include "net/FileDescriptor.h"
 #include "net/IpAddress.h"
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -23,8 +25,11 @@ using Bytes = std::vector<std::uint8_t>;
 class DnsTestServer {
 public:
     using Handler = std::function<std::optional<Bytes>(const Bytes& query)>;
+    // Told where the query came from; every datagram returned is sent back, in order.
+    using Replies = std::function<std::vector<Bytes>(const Bytes& query, const sockaddr_in& from)>;
 
     explicit DnsTestServer(Handler handler);
+    explicit DnsTestServer(Replies replies);
     ~DnsTestServer();
     DnsTestServer(const DnsTestServer&) = delete;
     DnsTestServer& operator=(const DnsTestServer&) = delete;
@@ -39,7 +44,7 @@ public:
 private:
     void Serve();
 
-    Handler handler_;
+    Replies replies_;
     net::IpAddress address_{};
     net::FileDescriptor socket_;
     mutable std::mutex mutex_;
