@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer. JOBS=N limits the build and the tests
+# to N jobs at a time (every core by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 scripts/install-deps.sh
-jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DZIRC_WERROR=ON
 cmake --build build -j "$jobs"

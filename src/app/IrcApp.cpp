@@ -2,9 +2,11 @@
 
 #include "app/ClockGadget.h"
 #include "app/Commands.h"
+#include "app/ConnectReport.h"
 #include "app/HeapGadget.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
+#include "net/AddressOrder.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
@@ -115,19 +117,30 @@ void TIrcApp::SwitchVideoMode() {
     SetScreenMode(screenMode ^ tv::smFont8x8);
 }
 
-void TIrcApp::OpenConnection(bool tls) {
+std::vector<std::string> TIrcApp::OpenConnection(bool tls) {
     std::uint8_t options = 0;
     if (tls) {
         options = net::OpenTls;
         if (driver_)
             driver_->ExpectTlsHost(net::HostOfHostPort(irc::IrcHost).str());
     }
-    Connected = net::TcpOpen(irc::ServerAddr, 0, irc::ServerPort, options, irc::IrcSocket);
+    std::vector<std::string> report;
+    const std::vector<net::HostAddress>& addrs = irc::ServerAddrs;
+    if (addrs.size() <= 1 && (addrs.empty() || !addrs.front().IsV6())) {
+        // One IPv4 address, or none found, opens as it always has.
+        const net::IpAddress addr = addrs.empty() ? net::IpAddress{} : addrs.front().Ipv4();
+        Connected = net::TcpOpen(addr, 0, irc::ServerPort, options, irc::IrcSocket);
+    } else {
+        net::TDriverAddressList list = net::TDriverAddressList::Of(net::AlternateFamilies(addrs));
+        Connected = net::TcpOpenList(list, 0, irc::ServerPort, options, irc::IrcSocket);
+        report = ConnectReport(list, irc::ServerPort);
+    }
     if (Connected && driver_) {
         watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
         if (watchedFd_ >= 0)
             WatchDescriptor(watchedFd_);
     }
+    return report;
 }
 
 } // namespace app

@@ -61,8 +61,13 @@ public:
     THeapGadget* Heap = nullptr;
 
 private:
-    // `tls`: the server was written with a "+" before its port.
-    void OpenConnection(bool tls);
+    // `tls`: the server was written with a "+" before its port. Returns the lines that tell
+    // which addresses were tried, when there were several or an IPv6 one.
+    std::vector<std::string> OpenConnection(bool tls);
+    // The nick and the server named on the command line replace the loaded ones.
+    void ApplyCommandLine();
+    // Returns OpenConnection's lines about the addresses tried.
+    std::vector<std::string> ResolveAndOpen();
     void OpenSessionWindowAtStart();
     void UpdateTileCommands();
     void StopWatchingWhenGone();

@@ -338,4 +338,9 @@ bool ReceiveDataWaiting() {
     return dataWaiting;
 }
 
+void ResetReceiveState() {
+    dataWaiting = false;
+    unfinished = TUnfinishedLine{};
+}
+
 } // namespace irc

@@ -9,7 +9,7 @@ base::String FullName;
 base::String NickName;
 base::String IrcHost;
 bool DebugMode = false;
-net::IpAddress ServerAddr{};
+std::vector<net::HostAddress> ServerAddrs;
 std::uint16_t ServerPort = DefaultServerPort;
 net::TSocketRec IrcSocket;
 
@@ -19,7 +19,7 @@ void ResetSettings() {
     NickName.clear();
     IrcHost.clear();
     DebugMode = false;
-    ServerAddr = {};
+    ServerAddrs.clear();
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();

@@ -1,6 +1,6 @@
 #include "app/ConfigLoad.h"
 
-#include "TempHome.h"
+#include "support/TempHome.h"
 #include "app/ParamLocation.h"
 #include "irc/ClientConfig.h"
 #include "irc/Settings.h"
@@ -12,6 +12,8 @@
 #include <memory>
 
 namespace {
+
+using support::TempHome;
 
 class ConfigLoadTest : public ::testing::Test {
 protected:

@@ -105,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tv::TApplication app(std::move(owned));
     app.InitViews();
     irc::ResetSettings();
+    // A line the last input left half read must not become the start of this one.
+    irc::ResetReceiveState();
     irc::NickName = "me";
     irc::DebugMode = (options & 4) != 0;
     irc::IrcSocket.Handle = support::FakeTcpDriver::Handle;

@@ -3,6 +3,8 @@
 #include "net/TcpDriver.h"
 #include "net/TickTimer.h"
 #include "platform/VectorTable.h"
+#include "support/FakeClock.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +39,8 @@ private:
     std::vector<std::uint8_t> entry_;
 };
 
-class DriverInterface : public ::testing::Test {
+class DriverInterface : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-    }
-    void TearDown() override {
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-    }
     // Installs the handler at 0x60 as the found driver.
     void UseDriver(RecordingHandler& h) {
         h.answer = [this](platform::Registers& r) {
@@ -449,7 +443,7 @@ TEST_F(DriverInterface, RegistersCarryOverBetweenCalls) {
 }
 
 TEST(TickTimer, DeadlinesOnTheInstalledClock) {
-    nettest::FakeClock clock;
+    support::FakeClock clock;
     clock.ticks = 1000;
     EXPECT_EQ(TickCount(), 1000);
     const std::int32_t deadline = SetDeadline(5);
@@ -463,7 +457,7 @@ TEST(TickTimer, DeadlinesOnTheInstalledClock) {
 }
 
 TEST(TickTimer, DeadlinesAcrossTheCounterWrap) {
-    nettest::FakeClock clock;
+    support::FakeClock clock;
     clock.ticks = 0x7FFFFFF0;
     const std::int32_t deadline = SetDeadline(5);
     EXPECT_FALSE(DeadlinePassed(deadline));

@@ -4,6 +4,7 @@
 #include "irc/Settings.h"
 #include "platform/Speaker.h"
 #include "support/FakeTcpDriver.h"
+#include "support/ProgramState.h"
 #include "tv/Application.h"
 #include "tv/Desktop.h"
 #include "tv/ListBox.h"
@@ -33,21 +34,18 @@ public:
 
 // A conversation with the server as a test reads it: a headless application with the
 // "IRC session" window open, the fake driver, and one helper each for feeding a server line,
-// reading what a named window shows and reading what the client sent back.
-class SessionTranscript {
+// reading what a named window shows and reading what the client sent back. It starts from a
+// clean program-wide state and leaves one behind.
+class SessionTranscript : private CleanProgramState {
 public:
     explicit SessionTranscript(tv::TPoint screen = {80, 25})
         : app_(std::make_unique<tv::THeadlessBackend>(screen)) {
         app_.InitViews();
-        irc::ResetSettings();
         irc::NickName = "me";
         platform::installSpeaker(&speaker);
         windows::OpenSessionWindow("IRC session", "");
     }
-    ~SessionTranscript() {
-        platform::installSpeaker(nullptr);
-        irc::ResetSettings();
-    }
+    ~SessionTranscript() { platform::installSpeaker(nullptr); }
     SessionTranscript(const SessionTranscript&) = delete;
     SessionTranscript& operator=(const SessionTranscript&) = delete;
 

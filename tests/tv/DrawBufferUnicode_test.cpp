@@ -1,6 +1,6 @@
 // Text of today's chat lines drawn into cells: widths as a terminal gives them, wide characters
 // in a cell and its continuation, combining marks on their base, invalid bytes as glyphs.
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
 #include "tv/DrawBuffer.h"
 #include "tv/TextWidth.h"
 #include "tv/View.h"
@@ -125,7 +125,7 @@ private:
 };
 
 TEST(DrawBufferUnicode, RowsReachTheScreenAsCellsAndContinuations) {
-    Headless<> h({20, 8});
+    support::HeadlessApp<> h({20, 8});
     const std::string nichi = "\xE6\x97\xA5";
     const std::string grin = "\xF0\x9F\x98\x80";
     struct Row {
