@@ -67,7 +67,7 @@ const TRouteInfo* RouteOf(const tv::TEvent& event) {
     return static_cast<const TRouteInfo*>(event.message.infoPtr);
 }
 
-tv::TStringCollection* NamesOf(tv::TListBox* list) {
+tv::TStringCollection* NamesOf(const tv::TListBox* list) {
     return list->List();
 }
 
@@ -141,18 +141,30 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     Insert(InputLine);
     if (IsChannel())
         InsertNamesList(tv::TRect(w - 1 - namesWidth, 1, w - 1, h - 2));
+    // The names list lies on top, but typing goes to the input line.
+    InputLine->Select();
 }
 
 bool TSessionWindow::IsListing() const {
     return Name.view() == listingName;
 }
 
+// The count row on top, the list below it and the list's scroll bar along its right.
 void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
-    NamesList = new tv::TListBox(bounds, 1, nullptr);
+    const tv::TRect countBounds(bounds.a.x, bounds.a.y, bounds.b.x, bounds.a.y + 1);
+    const tv::TRect listBounds(bounds.a.x, bounds.a.y + 1, bounds.b.x - 1, bounds.b.y);
+    const tv::TRect barBounds(bounds.b.x - 1, bounds.a.y + 1, bounds.b.x, bounds.b.y);
+    auto* bar = new tv::TScrollBar(barBounds);
+    bar->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowHiY;
+    Insert(bar);
+    NamesList = new TNamesList(listBounds, bar);
     NamesList->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowHiY;
-    NamesList->Options &= static_cast<std::uint16_t>(~tv::ofSelectable);
     NamesList->NewList(new tv::TStringCollection(20, 20));
     Insert(NamesList);
+    auto* count = new TNamesCount(countBounds, *NamesList);
+    count->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX;
+    Insert(count);
+    NamesList->CountRow = count;
 }
 
 // A window destroyed along with the desktop never passes through Close; its number is given
@@ -185,6 +197,13 @@ void TSessionWindow::HandleEvent(tv::TEvent& event) {
 }
 
 void TSessionWindow::InputKey(tv::TEvent& event) {
+    // The text's scroll bar sees Up and PgUp before the focused view; a focused names list
+    // takes them first, so they move through the names instead.
+    if (NamesList != nullptr && Current == NamesList) {
+        NamesList->HandleEvent(event);
+        if (event.what == tv::evNothing)
+            return;
+    }
     const tv::TKeyCode code = event.keyDown.keyCode;
     if (code == tv::kbTab)
         return CompleteWord(event);
@@ -463,7 +482,7 @@ void TSessionWindow::PopUpNames() {
 }
 
 void TSessionWindow::NamesChanged() {
-    NamesList->SetRange(NamesOf(NamesList)->Count());
+    NamesList->NamesChanged();
 }
 
 TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name) {

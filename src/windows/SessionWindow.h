@@ -4,6 +4,7 @@
 #include "tv/Dialog.h"
 #include "windows/InputHistory.h"
 #include "windows/LineView.h"
+#include "windows/NamesList.h"
 #include "windows/NickCompletion.h"
 
 #include <bitset>
@@ -12,7 +13,6 @@
 
 namespace tv {
 class TInputLine;
-class TListBox;
 } // namespace tv
 
 namespace windows {
@@ -55,7 +55,7 @@ public:
     base::String Name;
     tv::TInputLine* InputLine = nullptr;
     TLineView* LineView = nullptr;
-    tv::TListBox* NamesList = nullptr;
+    TNamesList* NamesList = nullptr;
     bool Closing = false;
     // Tick deadline at which a names list popped up by a change hides again; 0 when none.
     std::int32_t NamesDeadline = 0;
