@@ -1,9 +1,9 @@
 #include "irc/Dispatch.h"
 
+#include "base/TextUtil.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
-#include "irc/TextUtil.h"
 #include "net/TcpDriver.h"
 #include "platform/Speaker.h"
 #include "tv/Desktop.h"
@@ -37,11 +37,11 @@ struct TUnfinishedLine {
 TUnfinishedLine unfinished;
 
 bool IsOwn(std::string_view name) {
-    return SameName(name, NickName);
+    return base::SameName(name, NickName);
 }
 
 String Word(const TIrcLine& l, int n) {
-    return WordOf(l.Text, n);
+    return base::WordOf(l.Text, n);
 }
 
 bool WindowExists(std::string_view name) {
@@ -79,7 +79,7 @@ void OnMessage(TIrcLine& l) {
     }
     if (!l.Target.empty())
         Beep();
-    l.Text = WithoutColon(WordsFrom(l.Text, 3));
+    l.Text = base::WithoutColon(base::WordsFrom(l.Text, 3));
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
 }
 
@@ -117,32 +117,32 @@ bool IsSingleChannel(std::string_view name) {
 
 void OnInvite(TIrcLine& l) {
     // The channel, as the only parameter after the nick, may come behind a colon.
-    const String channel = WithoutColon(Word(l, 3));
+    const String channel = base::WithoutColon(Word(l, 3));
     ShowText(SessionName, Notice, l.Nick + " has invited " + l.Target + " to " + channel);
     if (IsOwn(l.Target) && IsSingleChannel(channel))
         SendJoin(channel);
 }
 
 void OnMode(TIrcLine& l) {
-    ShowText(l.Target, Notice, l.Nick + " has changed settings to " + WordsFrom(l.Text, 3));
+    ShowText(l.Target, Notice, l.Nick + " has changed settings to " + base::WordsFrom(l.Text, 3));
 }
 
 // Servers often put the new nick behind a colon (":bob!~b@host NICK :bobby").
 void OnNick(TIrcLine& l) {
-    const String newNick = WithoutColon(Word(l, 2));
+    const String newNick = base::WithoutColon(Word(l, 2));
     ShowText(SessionName, Notice, l.Nick + " has changed nicknames to " + newNick);
     windows::SendNameChange(l.Nick, newNick);
 }
 
 void OnTopic(TIrcLine& l) {
-    const String topic = WithoutColon(WordsFrom(l.Text, 3));
+    const String topic = base::WithoutColon(base::WordsFrom(l.Text, 3));
     ShowText(l.Target, Notice, l.Nick + " has changed the topic to \"" + topic + "\"");
     SetTitle(l.Target, TitleWithTopic(l.Target, topic));
 }
 
 void OnQuit(TIrcLine& l) {
     // The reason follows with its colon and nothing between.
-    ShowText(SessionName, Notice, l.Nick + " has quit IRC" + WordsFrom(l.Text, 2));
+    ShowText(SessionName, Notice, l.Nick + " has quit IRC" + base::WordsFrom(l.Text, 2));
     windows::SendNameRemove("", l.Nick);
 }
 
@@ -186,7 +186,7 @@ void AddNames(TIrcLine& l) {
         if (NameMayBeCut(l) && l.Text.size() < String::Capacity)
             break;
         String name;
-        SplitFirstWord(name, l.Text);
+        base::SplitFirstWord(name, l.Text);
         if (name.starts_with('@'))
             name.erase(0, 1);
         // A refill that ends at a blank leaves no name; an empty entry would be a blank row.
@@ -204,7 +204,7 @@ void OnNames(TIrcLine& l) {
     if (Word(l, 3).view() != "=")
         return;
     l.Target = Word(l, 4);
-    l.Text = WithoutColon(WordsFrom(l.Text, 5));
+    l.Text = base::WithoutColon(base::WordsFrom(l.Text, 5));
     AddNames(l);
 }
 
@@ -216,20 +216,21 @@ void OnListStart(TIrcLine& l) {
     CloseSessions(ListName);
     OpenListingWindow();
     ShowText(ListName, "",
-             PadRight(Word(l, 4), 20) + PadRight(Word(l, 6), 8) + WordsFrom(l.Text, 7));
+             base::PadRight(Word(l, 4), 20) + base::PadRight(Word(l, 6), 8) +
+                 base::WordsFrom(l.Text, 7));
 }
 
 void OnListEntry(TIrcLine& l) {
     if (!WindowExists(ListName))
         OpenListingWindow();
     String number, recipient, channel, count;
-    SplitFirstWord(number, l.Text);
-    SplitFirstWord(recipient, l.Text);
-    SplitFirstWord(channel, l.Text);
-    SplitFirstWord(count, l.Text);
+    base::SplitFirstWord(number, l.Text);
+    base::SplitFirstWord(recipient, l.Text);
+    base::SplitFirstWord(channel, l.Text);
+    base::SplitFirstWord(count, l.Text);
     // The first character, the colon before the topic, is dropped whatever it is.
     const std::string_view topic = l.Text.view().substr(l.Text.empty() ? 0 : 1);
-    ShowText(ListName, "", PadRight(channel, 20) + PadRight(count, 8) + topic);
+    ShowText(ListName, "", base::PadRight(channel, 20) + base::PadRight(count, 8) + topic);
 }
 
 void OnListEnd(TIrcLine& l) {
@@ -238,7 +239,7 @@ void OnListEnd(TIrcLine& l) {
 
 void OnTopicReply(TIrcLine& l) {
     const base::ShortString<20> channel = Word(l, 3);
-    SetTitle(channel, TitleWithTopic(channel, WithoutColon(WordsFrom(l.Text, 4))));
+    SetTitle(channel, TitleWithTopic(channel, base::WithoutColon(base::WordsFrom(l.Text, 4))));
 }
 
 void OnOtherNumeric(TIrcLine& l) {

@@ -1,9 +1,9 @@
 #include "irc/IrcLine.h"
 
+#include "base/TextUtil.h"
+#include "base/TextWidth.h"
 #include "irc/Settings.h"
-#include "irc/TextUtil.h"
 #include "net/TcpDriver.h"
-#include "tv/TextWidth.h"
 #include "windows/Route.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ bool MoreArrived() {
 // Continuation lines are indented by as many columns as the prefix is drawn in, so that they
 // line up under the text also behind a nick with accented or wide characters.
 void BlankOut(base::String& s) {
-    s.assign(std::string(static_cast<std::size_t>(tv::TextWidth(s.view())), ' '));
+    s.assign(std::string(static_cast<std::size_t>(base::TextWidth(s.view())), ' '));
 }
 
 // Offers the route's text; when no window of that name takes it, the "IRC session" window.
@@ -43,7 +43,7 @@ bool Offer(windows::TRouteInfo& route) {
 base::ShortString<3> TakeCutCharacter(TIrcLine& line) {
     if (line.Complete)
         return {};
-    const std::size_t n = IncompleteUtf8Tail(line.Text);
+    const std::size_t n = base::IncompleteUtf8Tail(line.Text);
     const base::ShortString<3> cut(line.Text.view().substr(line.Text.size() - n));
     line.Text.resize(line.Text.size() - n);
     return cut;
@@ -54,17 +54,17 @@ base::ShortString<3> TakeCutCharacter(TIrcLine& line) {
 void ParseIrcLine(TIrcLine& line) {
     line.Prefix.clear();
     if (line.Text.starts_with(':')) {
-        SplitFirstWord(line.Prefix, line.Text);
+        base::SplitFirstWord(line.Prefix, line.Text);
         line.Prefix.erase(0, 1);
     }
     line.Nick.clear();
     const std::size_t bang = line.Prefix.view().find('!');
     if (bang != std::string_view::npos)
         line.Nick = line.Prefix.view().substr(0, bang);
-    line.Command = LowerCase(WordOf(line.Text, 1));
+    line.Command = base::LowerCase(base::WordOf(line.Text, 1));
     // Servers put a lone parameter behind a colon (":bob!~b@host JOIN :#chat"); no window is
     // ever named with one.
-    line.Target = LowerCase(WithoutColon(WordOf(line.Text, 2)));
+    line.Target = base::LowerCase(base::WithoutColon(base::WordOf(line.Text, 2)));
 }
 
 void ReadIrcLine(TIrcLine& line) {

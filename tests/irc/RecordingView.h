@@ -1,6 +1,6 @@
 #pragma once
 
-#include "irc/TextUtil.h"
+#include "base/TextUtil.h"
 #include "tv/Event.h"
 #include "tv/View.h"
 #include "windows/Route.h"
@@ -27,17 +27,17 @@ public:
         if (event.what != tv::evBroadcast)
             return;
         if (event.message.command == windows::cmSessionText && name_.empty()) {
-            lines.push_back(irc::StrOf(static_cast<base::String*>(event.message.infoPtr)).str());
+            lines.push_back(base::StrOf(static_cast<base::String*>(event.message.infoPtr)).str());
             ClearEvent(event);
         } else if (event.message.command == windows::cmTargetText) {
             auto* route = static_cast<windows::TRouteInfo*>(event.message.infoPtr);
             if (!windows::NameMatches(name_, route->Target))
                 return;
-            const base::String prefix = irc::StrOf(route->Prefix);
+            const base::String prefix = base::StrOf(route->Prefix);
             const int w = width_ - static_cast<int>(prefix.size());
             base::String piece;
             if (w >= 1) {
-                piece = irc::WrapCut(*route->Text, w);
+                piece = base::WrapCut(*route->Text, w);
             } else {
                 piece = *route->Text;
                 route->Text->clear();
