@@ -1,15 +1,12 @@
 #include "irc/Dispatch.h"
 
 #include "base/TextUtil.h"
+#include "irc/DesktopPort.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "net/TcpDriver.h"
 #include "platform/Speaker.h"
-#include "tv/Desktop.h"
-#include "tv/Program.h"
-#include "windows/Route.h"
-#include "windows/SessionWindow.h"
 
 #include <array>
 #include <charconv>
@@ -45,21 +42,19 @@ String Word(const TIrcLine& l, int n) {
 }
 
 bool WindowExists(std::string_view name) {
-    String n(name);
-    return windows::SendToDesktop(windows::cmFindSession, &n) != nullptr;
+    return desktopPort().SessionExists(name);
 }
 
 void CloseSessions(std::string_view name) {
-    String n(name);
-    windows::SendToDesktop(windows::cmCloseSession, &n);
+    desktopPort().CloseSessions(name);
 }
 
 void SetTitle(std::string_view windowName, const String& title) {
-    String t = title;
-    windows::TRouteInfo route;
-    route.Target = windowName;
-    route.Text = &t;
-    windows::SendToDesktop(windows::cmSetTopic, &route);
+    desktopPort().SetTitle(windowName, title);
+}
+
+void OpenSessionWindow(std::string_view title, std::string_view name) {
+    desktopPort().OpenSession(title, name);
 }
 
 // "name - topic", or the bare name for an empty topic.
@@ -74,7 +69,7 @@ void Beep() {
 void OnMessage(TIrcLine& l) {
     if (IsOwn(l.Target)) {
         if (!WindowExists(l.Nick))
-            windows::OpenSessionWindow("Query session from " + l.Nick, l.Nick);
+            OpenSessionWindow("Query session from " + l.Nick, l.Nick);
         l.Target = l.Nick;
     }
     if (!l.Target.empty())
@@ -85,11 +80,11 @@ void OnMessage(TIrcLine& l) {
 
 void OnJoin(TIrcLine& l) {
     if (IsOwn(l.Nick)) {
-        windows::OpenSessionWindow(l.Target, l.Target);
+        OpenSessionWindow(l.Target, l.Target);
         SendTopicRequest(l.Target);
     }
     ShowText(l.Target, Notice, l.Nick + " has joined " + l.Target);
-    windows::SendNameAdd(l.Target, l.Nick);
+    desktopPort().NameAdded(l.Target, l.Nick);
 }
 
 void OnPart(TIrcLine& l) {
@@ -98,7 +93,7 @@ void OnPart(TIrcLine& l) {
         return;
     }
     ShowText(l.Target, Notice, l.Nick + " has left " + l.Target);
-    windows::SendNameRemove(l.Target, l.Nick);
+    desktopPort().NameRemoved(l.Target, l.Nick);
 }
 
 void OnKick(TIrcLine& l) {
@@ -106,7 +101,7 @@ void OnKick(TIrcLine& l) {
     ShowText(l.Target, Notice, l.Nick + " has kicked " + kicked + " out of " + l.Target);
     if (IsOwn(kicked))
         CloseSessions(l.Target);
-    windows::SendNameRemove(l.Target, kicked);
+    desktopPort().NameRemoved(l.Target, kicked);
 }
 
 // The invitation's channel is joined unasked, so it must be one channel: a comma list would
@@ -131,7 +126,7 @@ void OnMode(TIrcLine& l) {
 void OnNick(TIrcLine& l) {
     const String newNick = base::WithoutColon(Word(l, 2));
     ShowText(SessionName, Notice, l.Nick + " has changed nicknames to " + newNick);
-    windows::SendNameChange(l.Nick, newNick);
+    desktopPort().NameChanged(l.Nick, newNick);
 }
 
 void OnTopic(TIrcLine& l) {
@@ -143,7 +138,7 @@ void OnTopic(TIrcLine& l) {
 void OnQuit(TIrcLine& l) {
     // The reason follows with its colon and nothing between.
     ShowText(SessionName, Notice, l.Nick + " has quit IRC" + base::WordsFrom(l.Text, 2));
-    windows::SendNameRemove("", l.Nick);
+    desktopPort().NameRemoved("", l.Nick);
 }
 
 void OnPing(TIrcLine& l) {
@@ -191,7 +186,7 @@ void AddNames(TIrcLine& l) {
             name.erase(0, 1);
         // A refill that ends at a blank leaves no name; an empty entry would be a blank row.
         if (!name.empty())
-            windows::SendNameAdd(l.Target, name);
+            desktopPort().NameAdded(l.Target, name);
         if (!ContinueLine(l))
             break;
     }
@@ -209,7 +204,7 @@ void OnNames(TIrcLine& l) {
 }
 
 void OpenListingWindow() {
-    windows::OpenSessionWindow(ListTitle, ListName);
+    OpenSessionWindow(ListTitle, ListName);
 }
 
 void OnListStart(TIrcLine& l) {
@@ -311,8 +306,7 @@ void GoOnWithRest(TIrcLine& l) {
 void ReceiveStep() {
     dataWaiting = false;
     if (!net::TcpAlive(IrcSocket)) {
-        if (tv::TProgram::deskTop)
-            tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+        desktopPort().ConnectionEnded();
         return;
     }
     dataWaiting = net::TcpDataWaiting(IrcSocket);

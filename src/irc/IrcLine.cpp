@@ -2,9 +2,9 @@
 
 #include "base/TextUtil.h"
 #include "base/TextWidth.h"
+#include "irc/DesktopPort.h"
 #include "irc/Settings.h"
 #include "net/TcpDriver.h"
-#include "windows/Route.h"
 
 #include <algorithm>
 #include <string>
@@ -29,14 +29,23 @@ void BlankOut(base::String& s) {
     s.assign(std::string(static_cast<std::size_t>(base::TextWidth(s.view())), ' '));
 }
 
-// Offers the route's text; when no window of that name takes it, the "IRC session" window.
-bool Offer(windows::TRouteInfo& route) {
-    if (windows::SendToDesktop(windows::cmTargetText, &route))
+// Where one text goes: a window name, which gives way to the "IRC session" window's empty name
+// once no window of that name has taken a line.
+struct TOffer {
+    base::ShortString<20> Target;
+    const base::String& Prefix;
+    base::String& Text;
+};
+
+// Offers one display line of the text; when no window of that name takes it, the "IRC session"
+// window, which then has the rest as well.
+bool Offer(TOffer& offer) {
+    if (desktopPort().OfferText(offer.Target, offer.Prefix, offer.Text))
         return true;
-    if (route.Target.empty())
+    if (offer.Target.empty())
         return false;
-    route.Target.clear();
-    return windows::SendToDesktop(windows::cmTargetText, &route) != nullptr;
+    offer.Target.clear();
+    return desktopPort().OfferText(offer.Target, offer.Prefix, offer.Text);
 }
 
 // Takes the start of a character cut off at the end of an unfinished line's text.
@@ -70,7 +79,7 @@ void ParseIrcLine(TIrcLine& line) {
 void ReadIrcLine(TIrcLine& line) {
     Read(line.Text, MaxRead, line.Complete);
     if (DebugMode)
-        windows::SendToDesktop(windows::cmSessionText, &line.Text);
+        desktopPort().ShowRawLine(line.Text);
     ParseIrcLine(line);
 }
 
@@ -97,10 +106,7 @@ void SkipRestOfLine(TIrcLine& line) {
 void ShowText(std::string_view name, std::string_view prefix, std::string_view text) {
     base::String localPrefix(prefix);
     base::String localText(text);
-    windows::TRouteInfo route;
-    route.Target = name;
-    route.Prefix = &localPrefix;
-    route.Text = &localText;
+    TOffer route{base::ShortString<20>(name), localPrefix, localText};
     for (;;) {
         const std::size_t before = localText.size();
         if (!Offer(route))
@@ -114,10 +120,7 @@ void ShowText(std::string_view name, std::string_view prefix, std::string_view t
 
 void ShowLine(std::string_view prefix, TIrcLine& line) {
     base::String localPrefix(prefix);
-    windows::TRouteInfo route;
-    route.Target = line.Target;
-    route.Prefix = &localPrefix;
-    route.Text = &line.Text;
+    TOffer route{line.Target, localPrefix, line.Text};
     do {
         // While the rest of the line has not come, a character whose first bytes end what has
         // come is kept back, so that its bytes are shown together once the rest is read.

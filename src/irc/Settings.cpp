@@ -1,5 +1,7 @@
 #include "irc/Settings.h"
 
+#include "irc/DesktopPort.h"
+
 namespace irc {
 
 base::String UserName;
@@ -20,6 +22,7 @@ void ResetSettings() {
     ServerAddr = {};
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
+    installDesktopPort(nullptr);
 }
 
 } // namespace irc

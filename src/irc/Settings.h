@@ -24,7 +24,7 @@ extern net::IpAddress ServerAddr;
 extern std::uint16_t ServerPort;
 extern net::TSocketRec IrcSocket;
 
-// Puts every setting back to its start-of-run value (tests).
+// Puts every setting back to its start-of-run value, the desktop port included (tests).
 void ResetSettings();
 
 } // namespace irc

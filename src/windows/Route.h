@@ -21,7 +21,7 @@ inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTa
 // for the duration of the broadcast; a window copies whatever it keeps.
 struct TRouteInfo {
     base::ShortString<20> Target;
-    base::String* Prefix = nullptr;
+    const base::String* Prefix = nullptr;
     base::String* Text = nullptr;
 };
 

@@ -3,12 +3,14 @@
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "platform/Speaker.h"
+#include "support/CountingSpeaker.h"
 #include "support/FakeTcpDriver.h"
 #include "tv/Application.h"
 #include "tv/Desktop.h"
 #include "tv/ListBox.h"
 #include "tv/terminal/HeadlessBackend.h"
 #include "windows/LineView.h"
+#include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <memory>
@@ -17,19 +19,6 @@
 #include <vector>
 
 namespace support {
-
-// A speaker that counts its beeps.
-class CountingSpeaker final : public platform::Speaker {
-public:
-    void Beep(int hertz, int milliseconds) override {
-        ++beeps;
-        lastHertz = hertz;
-        lastMs = milliseconds;
-    }
-    int beeps = 0;
-    int lastHertz = 0;
-    int lastMs = 0;
-};
 
 // A conversation with the server as a test reads it: a headless application with the
 // "IRC session" window open, the fake driver, and one helper each for feeding a server line,
@@ -40,6 +29,7 @@ public:
         : app_(std::make_unique<tv::THeadlessBackend>(screen)) {
         app_.InitViews();
         irc::ResetSettings();
+        irc::installDesktopPort(&routes_);
         irc::NickName = "me";
         platform::installSpeaker(&speaker);
         windows::OpenSessionWindow("IRC session", "");
@@ -100,6 +90,7 @@ public:
 
 private:
     tv::TApplication app_;
+    windows::TSessionRoutes routes_;
 };
 
 } // namespace support
