@@ -9,6 +9,8 @@ scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DZIRC_WERROR=ON
 cmake --build build -j "$jobs"
+# Layers include only downwards, the code is formatted, clang-tidy finds nothing.
+JOBS=$jobs scripts/lint.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DZIRC_WERROR=ON -DZIRC_SANITIZE=ON -DZIRC_BENCH=OFF \

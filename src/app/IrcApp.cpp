@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/ConnectReport.h"
 #include "app/HeapGadget.h"
+#include "irc/DesktopPort.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "net/AddressOrder.h"
@@ -15,11 +16,21 @@
 #include "tv/Desktop.h"
 #include "tv/MsgBox.h"
 #include "windows/Route.h"
+#include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <algorithm>
 
 namespace app {
+namespace {
+
+// A lost server connection ends the program, as the quit command would.
+void QuitOnConnectionEnd() {
+    if (tv::TProgram::deskTop)
+        tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+}
+
+} // namespace
 
 TAfterScreen::~TAfterScreen() {
     for (const std::string& line : heldMessages_)
@@ -29,7 +40,9 @@ TAfterScreen::~TAfterScreen() {
 }
 
 TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* driver)
-    : tv::TApplication(std::move(backend)), driver_(driver) {
+    : tv::TApplication(std::move(backend)), driver_(driver),
+      desktopPort_(std::make_unique<windows::TSessionRoutes>(QuitOnConnectionEnd)) {
+    irc::installDesktopPort(desktopPort_.get());
     InitViews();
     Connected = false;
     const tv::TRect r = GetExtent();
@@ -43,6 +56,11 @@ TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* drive
     Heap = new THeapGadget(tv::TRect(w - 10, h - 1, w - 1, h));
     Heap->GrowMode = tv::gfGrowLoY | tv::gfGrowHiY | tv::gfGrowLoX | tv::gfGrowHiX;
     Insert(Heap);
+}
+
+TIrcApp::~TIrcApp() {
+    if (&irc::desktopPort() == desktopPort_.get())
+        irc::installDesktopPort(nullptr);
 }
 
 void TIrcApp::Idle() {

@@ -31,9 +31,9 @@ struct RaceOutcome {
 // Connects a TCP socket to the first of the addresses that answers. Attempts start in the
 // order given: the next one when the one before has failed, or when the newest has had its
 // head start without an answer; the earlier ones keep running. The first to connect wins and
-// every other still running is given up. The deadline (the installed clock's milliseconds) covers all of them.
-// Nothing is tried for 0.0.0.0 or ::, which name no host: Linux would take them as this
-// machine and connect to whatever listens here.
+// every other still running is given up. The deadline (the installed clock's milliseconds) covers
+// all of them. Nothing is tried for 0.0.0.0 or ::, which name no host: Linux would take them as
+// this machine and connect to whatever listens here.
 RaceOutcome RaceConnect(std::span<ConnectAttempt> attempts, std::uint16_t port,
                         std::uint16_t localPort, std::int64_t deadlineMs,
                         std::int64_t headStartMs = ConnectHeadStartMs);

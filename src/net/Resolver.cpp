@@ -166,7 +166,8 @@ bool ReadPort(const base::String& text, std::uint16_t position, std::uint16_t& p
 bool AwaitAnswer(const DnsQuestion& question, DnsBuffer& buffer, std::uint16_t& length,
                  TSocketRec& rec) {
     const std::int64_t deadline = platform::clock().MonotonicMs() + DnsTimeoutMs;
-    for (std::int64_t left = DnsTimeoutMs; left > 0; left = deadline - platform::clock().MonotonicMs()) {
+    for (std::int64_t left = DnsTimeoutMs; left > 0;
+         left = deadline - platform::clock().MonotonicMs()) {
         const auto seconds = static_cast<std::uint16_t>((left + 999) / 1000);
         std::uint16_t received = 0, extra1 = 0, extra2 = 0;
         if (!UdpReceive(buffer, DnsMessageSize, seconds, received, extra1, extra2, rec))

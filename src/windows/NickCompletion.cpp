@@ -1,6 +1,6 @@
 #include "windows/NickCompletion.h"
 
-#include "irc/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <algorithm>
 
@@ -9,12 +9,12 @@ namespace windows {
 namespace {
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && irc::SameName(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && base::SameName(s.substr(0, prefix.size()), prefix);
 }
 
 bool ContainsNoCase(const std::vector<std::string>& list, std::string_view s) {
     return std::any_of(list.begin(), list.end(),
-                       [&](const std::string& item) { return irc::SameName(item, s); });
+                       [&](const std::string& item) { return base::SameName(item, s); });
 }
 
 // Where the word that ends at `cursor` begins: after the last blank before it.
@@ -99,7 +99,7 @@ void TNickCompletion::Reset() {
 void TRecentSpeakers::Spoke(std::string_view nick) {
     if (nick.empty())
         return;
-    const auto same = [&](const std::string& n) { return irc::SameName(n, nick); };
+    const auto same = [&](const std::string& n) { return base::SameName(n, nick); };
     nicks_.erase(std::remove_if(nicks_.begin(), nicks_.end(), same), nicks_.end());
     nicks_.insert(nicks_.begin(), std::string(nick));
     if (nicks_.size() > Limit)

@@ -1,11 +1,12 @@
 #include "windows/SessionWindow.h"
 
+#include "base/TextUtil.h"
+#include "base/TextWidth.h"
 #include "irc/ClientConfig.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
-#include "irc/TextUtil.h"
-#include "net/TickTimer.h"
 #include "platform/Clock.h"
+#include "platform/TickTimer.h"
 #include "tv/Collection.h"
 #include "tv/Desktop.h"
 #include "tv/InputLine.h"
@@ -13,7 +14,6 @@
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
 #include "tv/ScrollBar.h"
-#include "tv/TextWidth.h"
 #include "windows/LineView.h"
 #include "windows/Route.h"
 
@@ -60,7 +60,7 @@ std::string_view SpeakerOf(std::string_view prefix) {
 }
 
 base::String StrOfInfo(const tv::TEvent& event) {
-    return irc::StrOf(static_cast<const base::String*>(event.message.infoPtr));
+    return base::StrOf(static_cast<const base::String*>(event.message.infoPtr));
 }
 
 const TRouteInfo* RouteOf(const tv::TEvent& event) {
@@ -124,7 +124,7 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     // A dialog's colours and keys, but a plain window's number, frame controls, shadow and
     // proportional place on the desktop.
     : tv::TDialog(bounds, CutBytes(title, maxTitleLength), UsedWindowNumbers.Take()),
-      Name(irc::LowerCase(irc::StripBlanks(name))), holdsNumber_(Number != 0) {
+      Name(base::LowerCase(base::StripBlanks(name))), holdsNumber_(Number != 0) {
     const int w = Size.x;
     const int h = Size.y;
     auto* hBar = new tv::TScrollBar(tv::TRect(1, h - 1, w - 1, h));
@@ -231,7 +231,7 @@ void TSessionWindow::CompleteWord(tv::TEvent& event) {
         return;
     std::vector<std::string_view> nicks;
     const auto notOwn = [](std::string_view nick) {
-        return !irc::SameName(WithoutStatusMarks(nick), irc::NickName);
+        return !base::SameName(WithoutStatusMarks(nick), irc::NickName);
     };
     for (const std::string& nick : speakers_.Nicks())
         if (notOwn(nick))
@@ -363,17 +363,17 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     const TRouteInfo* route = RouteOf(event);
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
-    const base::String prefix = irc::StrOf(route->Prefix);
+    const base::String prefix = base::StrOf(route->Prefix);
     speakers_.Spoke(SpeakerOf(prefix));
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
     const std::size_t stamp = irc::Config.timestamps ? stampLength : 0;
-    const int width = LineView->Size.x - tv::TextWidth(prefix) - static_cast<int>(stamp);
+    const int width = LineView->Size.x - base::TextWidth(prefix) - static_cast<int>(stamp);
     base::String piece;
     if (width >= 1) {
-        piece = irc::WrapCut(text, width, base::String::Capacity - prefix.size() - stamp);
+        piece = base::WrapCut(text, width, base::String::Capacity - prefix.size() - stamp);
     } else {
         // Too narrow to wrap: the rest goes on one line, cut with the prefix to 255 bytes.
         piece = text;
@@ -414,7 +414,7 @@ void TSessionWindow::SetTopic(tv::TEvent& event) {
     const TRouteInfo* route = RouteOf(event);
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
-    Title = irc::StrOf(route->Text).str();
+    Title = base::StrOf(route->Text).str();
     DrawView();
     ClearEvent(event);
 }
@@ -424,7 +424,7 @@ void TSessionWindow::NameAdd(tv::TEvent& event) {
     if (route == nullptr || NamesList == nullptr || !NameMatches(Name, route->Target))
         return;
     PopUpNames();
-    NamesOf(NamesList)->InsertCopy(irc::StrOf(route->Text));
+    NamesOf(NamesList)->InsertCopy(base::StrOf(route->Text));
     NamesChanged();
     // The list takes the event, so the sender learns that the name found its channel.
     NamesList->ClearEvent(event);
@@ -436,7 +436,7 @@ void TSessionWindow::NameRemove(tv::TEvent& event) {
         return;
     if (!route->Target.empty() && !NameMatches(Name, route->Target))
         return;
-    const base::String nick = irc::StrOf(route->Text);
+    const base::String nick = base::StrOf(route->Text);
     if (NamesOf(NamesList)->IndexOfText(nick) < 0)
         return;
     PopUpNames();
@@ -453,12 +453,12 @@ void TSessionWindow::NameChange(tv::TEvent& event) {
         return;
     PopUpNames();
     names->FreeText(route->Target);
-    names->InsertCopy(irc::StrOf(route->Text));
+    names->InsertCopy(base::StrOf(route->Text));
     NamesChanged();
 }
 
 void TSessionWindow::IdleTick() {
-    if (NamesDeadline == 0 || !net::DeadlinePassed(NamesDeadline))
+    if (NamesDeadline == 0 || !platform::DeadlinePassed(NamesDeadline))
         return;
     if (NamesList != nullptr)
         NamesList->Hide();
@@ -478,7 +478,7 @@ void TSessionWindow::PopUpNames() {
     if (NamesList->GetState(tv::sfVisible))
         return;
     NamesList->Show();
-    NamesDeadline = net::SetDeadline(namesPopUpSeconds);
+    NamesDeadline = platform::SetDeadline(namesPopUpSeconds);
 }
 
 void TSessionWindow::NamesChanged() {
@@ -521,7 +521,7 @@ int NamesDeadlineTimeoutMs() {
     const std::int32_t deadline = NextNamesDeadline();
     if (deadline == 0)
         return -1;
-    const std::int32_t ticks = TicksBetween(net::TickCount(), deadline);
+    const std::int32_t ticks = TicksBetween(platform::TickCount(), deadline);
     if (ticks <= 0)
         return 0;
     // Rounded up, so the loop wakes when the deadline has passed and not a moment before.

@@ -1,10 +1,10 @@
 #include "app/ConfigLoad.h"
 
-#include "support/TempHome.h"
 #include "app/ParamLocation.h"
 #include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "platform/Files.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 

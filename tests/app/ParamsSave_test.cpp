@@ -3,8 +3,8 @@
 
 #include "app/Params.h"
 
-#include "support/TempHome.h"
 #include "irc/Settings.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 

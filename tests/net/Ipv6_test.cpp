@@ -365,7 +365,8 @@ TEST(ConnectRaceTest, AnAttemptThatHangsIsOvertakenByTheNextAfterItsHeadStart) {
         GTEST_SKIP() << "cannot listen on 127.0.0.2 beside 127.0.0.1";
     ConnectAttempt attempts[] = {{V4({127, 0, 0, 1})}, {V4({127, 0, 0, 2})}};
     // Five seconds: without the head start the hanging attempt would use them all up.
-    const RaceOutcome r = RaceConnect(attempts, stuck.Port(), 0, platform::clock().MonotonicMs() + 5000);
+    const RaceOutcome r =
+        RaceConnect(attempts, stuck.Port(), 0, platform::clock().MonotonicMs() + 5000);
     ASSERT_TRUE(r.winner.has_value());
     EXPECT_EQ(*r.winner, 1u);
     EXPECT_TRUE(r.socket.Valid());

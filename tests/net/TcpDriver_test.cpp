@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "net/TcpDriver.h"
-#include "net/TickTimer.h"
+#include "platform/TickTimer.h"
 #include "platform/VectorTable.h"
 #include "support/FakeClock.h"
 #include "support/ProgramState.h"
@@ -445,25 +445,25 @@ TEST_F(DriverInterface, RegistersCarryOverBetweenCalls) {
 TEST(TickTimer, DeadlinesOnTheInstalledClock) {
     support::FakeClock clock;
     clock.ticks = 1000;
-    EXPECT_EQ(TickCount(), 1000);
-    const std::int32_t deadline = SetDeadline(5);
+    EXPECT_EQ(platform::TickCount(), 1000);
+    const std::int32_t deadline = platform::SetDeadline(5);
     EXPECT_EQ(deadline, 1091);
     clock.ticks = 1090;
-    EXPECT_FALSE(DeadlinePassed(deadline));
+    EXPECT_FALSE(platform::DeadlinePassed(deadline));
     clock.ticks = 1091;
-    EXPECT_TRUE(DeadlinePassed(deadline));
+    EXPECT_TRUE(platform::DeadlinePassed(deadline));
     clock.ticks = 1092;
-    EXPECT_TRUE(DeadlinePassed(deadline));
+    EXPECT_TRUE(platform::DeadlinePassed(deadline));
 }
 
 TEST(TickTimer, DeadlinesAcrossTheCounterWrap) {
     support::FakeClock clock;
     clock.ticks = 0x7FFFFFF0;
-    const std::int32_t deadline = SetDeadline(5);
-    EXPECT_FALSE(DeadlinePassed(deadline));
+    const std::int32_t deadline = platform::SetDeadline(5);
+    EXPECT_FALSE(platform::DeadlinePassed(deadline));
     clock.ticks = deadline;
-    EXPECT_TRUE(DeadlinePassed(deadline));
+    EXPECT_TRUE(platform::DeadlinePassed(deadline));
     clock.ticks = 0;
-    EXPECT_EQ(SetDeadline(60), 1092); // 60 x 18.2065 = 1092.39
-    EXPECT_EQ(SetDeadline(0), 0);
+    EXPECT_EQ(platform::SetDeadline(60), 1092); // 60 x 18.2065 = 1092.39
+    EXPECT_EQ(platform::SetDeadline(0), 0);
 }

@@ -3,6 +3,7 @@
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "platform/Speaker.h"
+#include "support/CountingSpeaker.h"
 #include "support/FakeTcpDriver.h"
 #include "support/ProgramState.h"
 #include "tv/Application.h"
@@ -10,6 +11,7 @@
 #include "tv/ListBox.h"
 #include "tv/terminal/HeadlessBackend.h"
 #include "windows/LineView.h"
+#include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <memory>
@@ -18,19 +20,6 @@
 #include <vector>
 
 namespace support {
-
-// A speaker that counts its beeps.
-class CountingSpeaker final : public platform::Speaker {
-public:
-    void Beep(int hertz, int milliseconds) override {
-        ++beeps;
-        lastHertz = hertz;
-        lastMs = milliseconds;
-    }
-    int beeps = 0;
-    int lastHertz = 0;
-    int lastMs = 0;
-};
 
 // A conversation with the server as a test reads it: a headless application with the
 // "IRC session" window open, the fake driver, and one helper each for feeding a server line,
@@ -41,6 +30,7 @@ public:
     explicit SessionTranscript(tv::TPoint screen = {80, 25})
         : app_(std::make_unique<tv::THeadlessBackend>(screen)) {
         app_.InitViews();
+        irc::installDesktopPort(&routes_);
         irc::NickName = "me";
         platform::installSpeaker(&speaker);
         windows::OpenSessionWindow("IRC session", "");
@@ -98,6 +88,7 @@ public:
 
 private:
     tv::TApplication app_;
+    windows::TSessionRoutes routes_;
 };
 
 } // namespace support

@@ -7,6 +7,7 @@
 #include "tv/Application.h"
 #include "tv/Desktop.h"
 #include "tv/terminal/HeadlessBackend.h"
+#include "windows/SessionRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ protected:
         app->InitViews();
         irc::ResetSettings();
         irc::ResetClientConfig();
+        irc::installDesktopPort(&routes);
         irc::NickName = "me";
     }
     ~WindowFixture() override {
@@ -68,6 +70,7 @@ protected:
     }
 
     ManualClock clock;
+    windows::TSessionRoutes routes;
     support::FakeTcpDriver driver;
     tv::THeadlessBackend* backend = nullptr;
     std::unique_ptr<tv::TApplication> app;
