@@ -8,7 +8,7 @@ class TNoDesktop final : public TDesktopPort {
 public:
     bool OfferText(std::string_view, const base::String&, base::String&) override { return false; }
     void ShowRawLine(const base::String&) override {}
-    void OpenSession(std::string_view, std::string_view) override {}
+    void OpenSession(std::string_view, std::string_view, TOpenedBy) override {}
     bool SessionExists(std::string_view) override { return false; }
     void CloseSessions(std::string_view) override {}
     void SetTitle(std::string_view, std::string_view) override {}

@@ -6,6 +6,11 @@
 
 namespace irc {
 
+// Who a new window is for. One the user asked for (a join, a listing) comes to the front and
+// takes the focus; one that incoming traffic opens (a stranger's private message) goes behind
+// the focused window, so that what the user is typing keeps going where it was going.
+enum class TOpenedBy { User, Traffic };
+
 // What the protocol code needs of the windows on the screen, which it knows only by name. The
 // window layer implements it; the application installs that implementation at start-up, so the
 // protocol code never depends on the code that draws.
@@ -20,8 +25,8 @@ public:
                            base::String& text) = 0;
     // A received line as it came, for the "IRC session" window in debug mode.
     virtual void ShowRawLine(const base::String& text) = 0;
-    // Opens a session window in front, named `name`.
-    virtual void OpenSession(std::string_view title, std::string_view name) = 0;
+    // Opens a session window named `name`, in front or behind the focused one as `by` says.
+    virtual void OpenSession(std::string_view title, std::string_view name, TOpenedBy by) = 0;
     virtual bool SessionExists(std::string_view name) = 0;
     // Closes every window of that name.
     virtual void CloseSessions(std::string_view name) = 0;

@@ -53,8 +53,9 @@ void SetTitle(std::string_view windowName, const String& title) {
     desktopPort().SetTitle(windowName, title);
 }
 
-void OpenSessionWindow(std::string_view title, std::string_view name) {
-    desktopPort().OpenSession(title, name);
+void OpenSessionWindow(std::string_view title, std::string_view name,
+                       TOpenedBy by = TOpenedBy::User) {
+    desktopPort().OpenSession(title, name, by);
 }
 
 // "name - topic", or the bare name for an empty topic.
@@ -69,7 +70,7 @@ void Beep() {
 void OnMessage(TIrcLine& l) {
     if (IsOwn(l.Target)) {
         if (!WindowExists(l.Nick))
-            OpenSessionWindow("Query session from " + l.Nick, l.Nick);
+            OpenSessionWindow("Query session from " + l.Nick, l.Nick, TOpenedBy::Traffic);
         l.Target = l.Nick;
     }
     if (!l.Target.empty())

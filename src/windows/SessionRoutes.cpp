@@ -24,8 +24,8 @@ void TSessionRoutes::ShowRawLine(const base::String& text) {
     SendToDesktop(cmSessionText, &copy);
 }
 
-void TSessionRoutes::OpenSession(std::string_view title, std::string_view name) {
-    OpenSessionWindow(title, name);
+void TSessionRoutes::OpenSession(std::string_view title, std::string_view name, irc::TOpenedBy by) {
+    OpenSessionWindow(title, name, by == irc::TOpenedBy::User);
 }
 
 bool TSessionRoutes::SessionExists(std::string_view name) {

@@ -15,7 +15,7 @@ public:
 
     bool OfferText(std::string_view name, const base::String& prefix, base::String& text) override;
     void ShowRawLine(const base::String& text) override;
-    void OpenSession(std::string_view title, std::string_view name) override;
+    void OpenSession(std::string_view title, std::string_view name, irc::TOpenedBy by) override;
     bool SessionExists(std::string_view name) override;
     void CloseSessions(std::string_view name) override;
     void SetTitle(std::string_view name, std::string_view title) override;

@@ -485,12 +485,30 @@ void TSessionWindow::NamesChanged() {
     NamesList->NamesChanged();
 }
 
-TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name) {
+namespace {
+
+// The front window that is not a modal box: the one with the focus, or the one that gets it
+// back when the box closes.
+tv::TView* FrontWindow(const tv::TDesktop& desktop) {
+    for (tv::TView* view : desktop.SubViews())
+        if ((view->State & tv::sfVisible) && (view->Options & tv::ofSelectable) &&
+            !(view->State & tv::sfModal))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name, bool takeFocus) {
     tv::TDesktop* desktop = tv::TProgram::deskTop;
     tv::TRect r = desktop->GetExtent();
     r.a.y = (r.a.y + r.b.y) / 2;
     auto* window = new TSessionWindow(r, title, name);
     window->Options |= tv::ofTileable;
+    if (tv::TView* front = takeFocus ? nullptr : FrontWindow(*desktop)) {
+        desktop->InsertBefore(window, front->NextView());
+        return window;
+    }
     // A box the user is answering stays in front and keeps the keys; the desktop hands the
     // new window the focus when the box is gone.
     tv::TView* modal = desktop->Current;

@@ -97,9 +97,12 @@ private:
     base::ShortString<80> lastFind_;
 };
 
-// Creates a session window over the lower half of the desktop and inserts it there, where it
-// becomes the front window and takes the focus.
-TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name);
+// Creates a session window over the lower half of the desktop and inserts it there. With
+// `takeFocus` it becomes the front window and takes the focus (once a prompt the user is
+// answering is gone); without, it goes behind the window that has the focus, or will have it
+// again after the prompt.
+TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name,
+                                  bool takeFocus = true);
 
 // The earliest names-list deadline pending in any session window on the desktop, as a tick
 // count, or 0 when none is pending.

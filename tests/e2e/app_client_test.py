@@ -149,10 +149,26 @@ class ChannelTest(ClientTestCase):
         c.wait_for_text("IRC session")
 
     def test_a_private_message_opens_a_query_window_and_replies_go_back(self):
-        c = self.start_client()
         bob = self.peer("bob")
-        self.logged_in(bob)
+        bob.send("JOIN " + IrcServer.CHANNEL)
+        bob.expect(" 366 ")
+        c = self.start_client()
+        self.join_channel()
+        # Half a line is typed into the channel when bob's message arrives: his window opens
+        # behind, and the rest of the line still goes to the channel.
+        c.type("half a ")
+        c.wait_for_text("half a ")
         bob.send("PRIVMSG annie :psst, annie")
+        # The server keeps the order: once this is shown, the private message was handled.
+        bob.send("PRIVMSG %s :after the whisper" % IrcServer.CHANNEL)
+        c.wait_for_text("(bob) after the whisper")
+        self.assertNotIn("psst", c.screen())
+        c.type("line")
+        c.keys("Enter")
+        bob.expect(r":annie!\S+ PRIVMSG %s :half a line" % IrcServer.CHANNEL)
+        c.wait_for_text("<annie> half a line")
+        # Alt-3 brings bob's window to the front; a reply there goes to him.
+        c.keys("M-3")
         c.wait_for_text("Query session from bob")
         c.wait_for_text("(bob) psst, annie")
         c.type("hello bob")

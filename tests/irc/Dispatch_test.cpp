@@ -136,6 +136,32 @@ TEST(Dispatch, PrivateMessagesOpenOneQueryWindowPerNick) {
     EXPECT_EQ(t.speaker.lastMs, 5);
 }
 
+// Only a window the user asked for takes the focus: a confirmed own JOIN and the listing come
+// to the front, a stranger's message opens its query behind the window in front.
+TEST(Dispatch, WindowsOpenedByTrafficGoBehindTheFrontWindow) {
+    struct Case {
+        const char* raw;
+        const char* window;
+        irc::TOpenedBy by;
+    };
+    const Case cases[] = {
+        {":me!u@h JOIN #chat", "#chat", irc::TOpenedBy::User},
+        {":srv 321 me Channel :Users  Name", "$list", irc::TOpenedBy::User},
+        {":srv 322 me #chat 12 :About", "$list", irc::TOpenedBy::User},
+        {":Bob!b@h PRIVMSG me :hi", "bob", irc::TOpenedBy::Traffic},
+        {":carol!c@h NOTICE me :psst", "carol", irc::TOpenedBy::Traffic},
+    };
+    for (const Case& c : cases) {
+        DispatchTranscript t;
+        t.Receive(c.raw);
+        const auto* w = t.Window(c.window);
+        ASSERT_NE(w, nullptr) << c.raw;
+        EXPECT_EQ(w->openedBy, c.by) << c.raw;
+        EXPECT_EQ(t.desktop.windows.front().name == c.window, c.by == irc::TOpenedBy::User)
+            << c.raw;
+    }
+}
+
 TEST(Dispatch, ANoticeToTheUserOpensAQueryToo) {
     DispatchTranscript t;
     t.Receive(":carol!c@h NOTICE me :psst");

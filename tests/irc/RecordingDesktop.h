@@ -3,6 +3,7 @@
 #include "base/TextUtil.h"
 #include "irc/DesktopPort.h"
 
+#include <iterator>
 #include <list>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ public:
         std::string title;
         int width = 40;
         std::vector<std::string> lines;
+        irc::TOpenedBy openedBy = irc::TOpenedBy::User;
     };
 
     // Puts a window in front of the others; `width` is its text width.
@@ -58,9 +60,14 @@ public:
         if (Window* w = Taker(""))
             w->lines.push_back(text.str());
     }
-    // Named as a session window names itself: blanks dropped, lowercase.
-    void OpenSession(std::string_view title, std::string_view name) override {
-        Add(base::LowerCase(base::StripBlanks(name)).view(), 78, title);
+    // Named as a session window names itself: blanks dropped, lowercase. One that traffic
+    // opens goes behind the front window, as on the desktop.
+    void OpenSession(std::string_view title, std::string_view name, irc::TOpenedBy by) override {
+        const std::string n(base::LowerCase(base::StripBlanks(name)).view());
+        if (by == irc::TOpenedBy::Traffic && !windows.empty())
+            windows.insert(std::next(windows.begin()), {n, std::string(title), 78, {}, by});
+        else
+            windows.push_front({n, std::string(title), 78, {}, by});
     }
     bool SessionExists(std::string_view name) override { return Named(name) != nullptr; }
     void CloseSessions(std::string_view name) override {

@@ -39,7 +39,7 @@ TEST_F(SessionRoutesTest, ARawLineGoesToTheSessionWindow) {
 }
 
 TEST_F(SessionRoutesTest, SessionsAreOpenedFoundRetitledAndClosedByName) {
-    routes.OpenSession("Query session from Bob", "Bob");
+    routes.OpenSession("Query session from Bob", "Bob", irc::TOpenedBy::User);
     auto* bob = dynamic_cast<Window*>(Desktop().Current);
     ASSERT_NE(bob, nullptr);
     EXPECT_EQ(bob->Name.str(), "bob");
@@ -50,7 +50,8 @@ TEST_F(SessionRoutesTest, SessionsAreOpenedFoundRetitledAndClosedByName) {
     routes.SetTitle("bob", "bob - away");
     EXPECT_EQ(bob->Title, "bob - away");
 
-    routes.OpenSession("again", "bob");
+    routes.OpenSession("again", "bob", irc::TOpenedBy::Traffic);
+    EXPECT_EQ(Desktop().Current, bob) << "a window opened by traffic goes behind";
     routes.CloseSessions("Bob");
     EXPECT_FALSE(routes.SessionExists("bob"));
 }

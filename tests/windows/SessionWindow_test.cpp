@@ -162,6 +162,60 @@ TEST_F(SessionWindowTest, AWindowOpenedUnderAPromptStaysBehindItUntilThePromptCl
     EXPECT_FALSE(channel.GetState(tv::sfSelected));
 }
 
+// A stranger's message opens its window behind the one being typed in: the keys keep going
+// there, and the new window waits second in line.
+TEST_F(SessionWindowTest, AWindowOpenedByTrafficGoesBehindTheFocusedWindow) {
+    Window& session = Open("IRC session", "");
+    Window& typing = OpenChannel();
+    Key(static_cast<tv::TKeyCode>('h'));
+    Window* query = windows::OpenSessionWindow("Query session from bob", "bob", false);
+    ASSERT_NE(query, nullptr);
+    Key(static_cast<tv::TKeyCode>('i'));
+    EXPECT_EQ(typing.InputLine->Data, "hi");
+    EXPECT_TRUE(query->InputLine->Data.empty());
+    EXPECT_EQ(Desktop().Current, &typing);
+    EXPECT_TRUE(typing.GetState(tv::sfSelected));
+    EXPECT_FALSE(query->GetState(tv::sfSelected));
+    const auto& order = Desktop().SubViews();
+    ASSERT_GE(order.size(), 3U);
+    EXPECT_EQ(order[0], &typing);
+    EXPECT_EQ(order[1], query);
+    EXPECT_EQ(order[2], &session);
+    EXPECT_EQ(query->Number, 3);
+    app->Redraw();
+    // The focused window stays on top where they overlap; the new one is drawn under it.
+    EXPECT_NE(ScreenRow(12).find("#chan"), std::string::npos);
+    EXPECT_EQ(ScreenRow(12).find("bob"), std::string::npos);
+}
+
+// Behind a prompt, a window opened by traffic also goes behind the window the prompt came
+// from, which takes the focus back when the prompt is gone.
+TEST_F(SessionWindowTest, AWindowOpenedByTrafficUnderAPromptStaysBehindTheWindowBeneath) {
+    Window& channel = OpenChannel();
+    Window* query = nullptr;
+    backend->MaxEmptyPolls = 100;
+    backend->OnEmpty = [&](tv::THeadlessBackend& b) {
+        if (query != nullptr)
+            return;
+        query = windows::OpenSessionWindow("Query session from bob", "bob", false);
+        b.PushKey(tv::kbEnter);
+    };
+    base::String answer = "x";
+    EXPECT_EQ(tv::InputBox("Enter channel to join", "", answer, 20), tv::cmOK);
+    backend->OnEmpty = nullptr;
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(Desktop().First(), &channel);
+    EXPECT_EQ(Desktop().Current, &channel);
+    EXPECT_FALSE(query->GetState(tv::sfSelected));
+}
+
+// With no other window to keep it, the focus goes to the new window after all.
+TEST_F(SessionWindowTest, AWindowOpenedByTrafficOnAnEmptyDesktopTakesTheFocus) {
+    Window* query = windows::OpenSessionWindow("Query session from bob", "bob", false);
+    EXPECT_EQ(Desktop().Current, query);
+    EXPECT_TRUE(query->InputLine->GetState(tv::sfFocused));
+}
+
 TEST_F(SessionWindowTest, NamesLowercaseWithoutBlanksWhileTheTitleKeepsTheTyping) {
     Window& w = Open("Query session to Some Nick", "Some\tNick ");
     EXPECT_EQ(w.Name.view(), "somenick");
