@@ -1,5 +1,6 @@
 #include "app/IrcApp.h"
 
+#include "app/ActivityGadget.h"
 #include "app/ClockGadget.h"
 #include "app/Commands.h"
 #include "app/ConnectReport.h"
@@ -56,6 +57,11 @@ TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* drive
     Heap = new THeapGadget(tv::TRect(w - 10, h - 1, w - 1, h));
     Heap->GrowMode = tv::gfGrowLoY | tv::gfGrowHiY | tv::gfGrowLoX | tv::gfGrowHiX;
     Insert(Heap);
+
+    // Empty at first; it grows leftwards from one column short of the heap figure.
+    Activity = new TActivityGadget(tv::TRect(w - 11, h - 1, w - 11, h));
+    Activity->GrowMode = Heap->GrowMode;
+    Insert(Activity);
 }
 
 TIrcApp::~TIrcApp() {
@@ -77,6 +83,7 @@ void TIrcApp::Idle() {
             driver_->NoteReadable(irc::IrcSocket.Handle, true);
     }
     tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
+    Activity->Update();
 }
 
 void TIrcApp::UpdateTileCommands() {

@@ -16,6 +16,7 @@ class SocketDriver;
 
 namespace app {
 
+class TActivityGadget;
 class TClockGadget;
 class THeapGadget;
 
@@ -36,7 +37,7 @@ protected:
     std::vector<std::string> heldMessages_;
 };
 
-// The application: menus, status line, the two gadgets, the idle routine that drives all
+// The application: menus, status line, the gadgets, the idle routine that drives all
 // network reception, and the application-wide commands.
 class TIrcApp : public TAfterScreen, public tv::TApplication {
 public:
@@ -65,6 +66,7 @@ public:
 
     TClockGadget* Clock = nullptr;
     THeapGadget* Heap = nullptr;
+    TActivityGadget* Activity = nullptr;
 
 private:
     // `tls`: the server was written with a "+" before its port. Returns the lines that tell

@@ -1,6 +1,8 @@
 #include "irc/Dispatch.h"
 
+#include "base/NickMention.h"
 #include "base/TextUtil.h"
+#include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
@@ -67,15 +69,32 @@ void Beep() {
     platform::speaker().Beep(1000, 5);
 }
 
+// Whether a message rings the bell, once for the message however many lines it takes. By
+// default only one addressed to the user rings: sent to them alone, or naming them.
+bool Rings(const TIrcLine& l, bool toUser) {
+    if (l.Target.empty() || IsOwn(l.Nick))
+        return false;
+    switch (Config.bell) {
+    case BellPolicy::All:
+        return true;
+    case BellPolicy::None:
+        return false;
+    case BellPolicy::Mentions:
+        return toUser || base::MentionsNick(l.Text, NickName);
+    }
+    return false;
+}
+
 void OnMessage(TIrcLine& l) {
-    if (IsOwn(l.Target)) {
+    const bool toUser = IsOwn(l.Target);
+    if (toUser) {
         if (!WindowExists(l.Nick))
             OpenSessionWindow("Query session from " + l.Nick, l.Nick, TOpenedBy::Traffic);
         l.Target = l.Nick;
     }
-    if (!l.Target.empty())
-        Beep();
     l.Text = base::WithoutColon(base::WordsFrom(l.Text, 3));
+    if (Rings(l, toUser))
+        Beep();
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
 }
 

@@ -1,5 +1,6 @@
 #include "windows/SessionWindow.h"
 
+#include "base/NickMention.h"
 #include "base/TextUtil.h"
 #include "base/TextWidth.h"
 #include "irc/ClientConfig.h"
@@ -57,6 +58,11 @@ std::string_view SpeakerOf(std::string_view prefix) {
         return {};
     const std::string_view nick = prefix.substr(1, prefix.size() - 3);
     return nick.find_first_of(". ") == std::string_view::npos ? nick : std::string_view();
+}
+
+// The prefix of a message's further lines: blanks as wide as the first line's.
+bool IsContinuation(std::string_view prefix) {
+    return !prefix.empty() && prefix.find_first_not_of(' ') == std::string_view::npos;
 }
 
 base::String StrOfInfo(const tv::TEvent& event) {
@@ -149,6 +155,10 @@ bool TSessionWindow::IsListing() const {
     return Name.view() == listingName;
 }
 
+bool TSessionWindow::IsQuery() const {
+    return !Name.empty() && !IsChannel() && !IsListing();
+}
+
 // The count row on top, the list below it and the list's scroll bar along its right.
 void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
     const tv::TRect countBounds(bounds.a.x, bounds.a.y, bounds.b.x, bounds.a.y + 1);
@@ -171,6 +181,7 @@ void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
 // back here so the set stays true.
 TSessionWindow::~TSessionWindow() {
     ReleaseNumber();
+    NoteActivityChange();
 }
 
 void TSessionWindow::ReleaseNumber() {
@@ -181,7 +192,23 @@ void TSessionWindow::ReleaseNumber() {
 
 void TSessionWindow::Close() {
     ReleaseNumber();
+    NoteActivityChange();
     tv::TDialog::Close();
+}
+
+void TSessionWindow::SetState(std::uint16_t aState, bool enable) {
+    tv::TDialog::SetState(aState, enable);
+    if ((aState & tv::sfSelected) && enable && Activity != TActivity::None) {
+        Activity = TActivity::None;
+        NoteActivityChange();
+    }
+}
+
+void TSessionWindow::NoteActivity(TActivity level) {
+    if (level <= Activity || GetState(tv::sfSelected))
+        return;
+    Activity = level;
+    NoteActivityChange();
 }
 
 void TSessionWindow::HandleEvent(tv::TEvent& event) {
@@ -356,6 +383,7 @@ void TSessionWindow::SessionText(tv::TEvent& event) {
     if (!Name.empty())
         return;
     AddStamped(StrOfInfo(event), TLineKind::Plain);
+    NoteActivity(TActivity::Text);
     ClearEvent(event);
 }
 
@@ -367,6 +395,7 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     speakers_.Spoke(SpeakerOf(prefix));
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
+    SortLine(prefix, text);
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
     const std::size_t stamp = irc::Config.timestamps ? stampLength : 0;
@@ -386,8 +415,25 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     std::copy(piece.begin(), piece.end(),
               line.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     const std::string_view composed(line.data(), prefix.size() + piece.size());
-    AddStamped(composed, TLineKind::Plain);
+    AddStamped(composed, lineLevel_ == TActivity::Mention ? TLineKind::Mention : TLineKind::Plain);
+    NoteActivity(lineLevel_);
     ClearEvent(event);
+}
+
+// A message from someone else that names the user is a mention in every line it takes; in a
+// conversation window any message is private. Of a long message that is still arriving, the
+// lines from the part that names the user on are mentions.
+void TSessionWindow::SortLine(std::string_view prefix, std::string_view text) {
+    const std::string_view speaker = SpeakerOf(prefix);
+    if (!speaker.empty()) {
+        inMessage_ = !base::SameName(speaker, irc::NickName);
+        lineLevel_ = inMessage_ && IsQuery() ? TActivity::Private : TActivity::Text;
+    } else if (!IsContinuation(prefix)) {
+        inMessage_ = false;
+        lineLevel_ = TActivity::Text;
+    }
+    if (inMessage_ && lineLevel_ != TActivity::Mention && base::MentionsNick(text, irc::NickName))
+        lineLevel_ = TActivity::Mention;
 }
 
 // The line behind "[hh:mm] " when time stamps are on, cut to the bound on a stored line.

@@ -2,6 +2,7 @@
 
 #include "base/ShortString.h"
 #include "tv/Dialog.h"
+#include "windows/Activity.h"
 #include "windows/InputHistory.h"
 #include "windows/LineView.h"
 #include "windows/NamesList.h"
@@ -47,8 +48,12 @@ public:
     void HandleEvent(tv::TEvent& event) override;
     // Gives the window number back, then closes as any window does.
     void Close() override;
+    // Taking the focus clears the activity: the user sees what came.
+    void SetState(std::uint16_t aState, bool enable) override;
 
     bool IsChannel() const { return Name.starts_with('#'); }
+    // A conversation with one nick: not a channel, the "IRC session" window or the listing.
+    bool IsQuery() const;
     // The window that shows the server's channel list.
     bool IsListing() const;
 
@@ -59,6 +64,8 @@ public:
     bool Closing = false;
     // Tick deadline at which a names list popped up by a change hides again; 0 when none.
     std::int32_t NamesDeadline = 0;
+    // The most pressing kind of line received while the window did not have the focus.
+    TActivity Activity = TActivity::None;
 
 private:
     void ReleaseNumber();
@@ -74,6 +81,10 @@ private:
     void ToggleNames();
     void FindCommand(tv::TEvent& event);
     void AddStamped(std::string_view line, TLineKind kind);
+    // Sorts a line of offered text: a message from someone else, the rest of the one before,
+    // or anything else; `text` is all the offered text.
+    void SortLine(std::string_view prefix, std::string_view text);
+    void NoteActivity(TActivity level);
     void HandleBroadcast(tv::TEvent& event);
 
     void SessionText(tv::TEvent& event);
@@ -95,6 +106,10 @@ private:
     TInputHistory history_;
     TRecentSpeakers speakers_;
     base::ShortString<80> lastFind_;
+    // Whether the line being shown is someone's message, and what it counts as; both kept over
+    // its continuation lines.
+    bool inMessage_ = false;
+    TActivity lineLevel_ = TActivity::Text;
 };
 
 // Creates a session window over the lower half of the desktop and inserts it there. With

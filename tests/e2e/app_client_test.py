@@ -70,6 +70,17 @@ class ClientTestCase(unittest.TestCase):
         c.keys("Enter")
         c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC)
 
+    def activity(self):
+        """The window numbers in the status line's activity list."""
+        m = re.search(r"Act:((?: \d)+)", self.client.rows()[24])
+        return [int(n) for n in m.group(1).split()] if m else []
+
+    def wait_activity(self, predicate, what):
+        try:
+            wait_until(lambda: predicate(self.activity()), what)
+        except AssertionError:
+            self.fail("no %s:\n%s" % (what, self.client.screen()))
+
     def window_row(self, title):
         """The screen row that holds a window title."""
         for i, row in enumerate(self.client.rows()):
@@ -162,6 +173,7 @@ class ChannelTest(ClientTestCase):
         # The server keeps the order: once this is shown, the private message was handled.
         bob.send("PRIVMSG %s :after the whisper" % IrcServer.CHANNEL)
         c.wait_for_text("(bob) after the whisper")
+        self.wait_activity(lambda act: 3 in act, "window 3 in the activity list")
         self.assertNotIn("psst", c.screen())
         c.type("line")
         c.keys("Enter")
@@ -171,6 +183,7 @@ class ChannelTest(ClientTestCase):
         c.keys("M-3")
         c.wait_for_text("Query session from bob")
         c.wait_for_text("(bob) psst, annie")
+        self.wait_activity(lambda act: 3 not in act, "window 3 gone from the activity list")
         c.type("hello bob")
         c.keys("Enter")
         bob.expect(r":annie!\S+ PRIVMSG bob :hello bob")

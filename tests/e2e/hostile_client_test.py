@@ -36,6 +36,8 @@ HOSTILE = C0 + C1_RAW + C1_UTF8 + SEQUENCES
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 CLOCK = re.compile(r"\d\d:\d\d:\d\d")
 HEAP = re.compile(r" \d+((?:\x1b\[[0-9;]*m)*)\s*$")
+# The activity list left of the heap figure, with the blanks around it.
+ACTIVITY = re.compile(r" *Act:(?:(?:\x1b\[[0-9;]*m)* ?\d)+(?:\x1b\[[0-9;]*m)*")
 
 
 class HostileTestCase(unittest.TestCase):
@@ -91,10 +93,11 @@ class HostileTestCase(unittest.TestCase):
         return self.client.tmux("capture-pane", "-p", "-e", "-t", "main").stdout.split("\n")
 
     def outside_rows(self):
-        """The menu bar and the status line with their escape codes; the clock and the heap
-        figure are masked, since they change on their own."""
+        """The menu bar and the status line with their escape codes; the clock, the heap
+        figure and the activity list are masked, since they change on their own."""
         rows = self.escaped_rows()
-        return [CLOCK.sub("##:##:##", rows[0]), HEAP.sub(r" #\1", rows[24])]
+        status = re.sub(r" +", " ", ACTIVITY.sub("", HEAP.sub(r" #\1", rows[24])))
+        return [CLOCK.sub("##:##:##", rows[0]), status]
 
     def snapshot(self):
         rows = self.escaped_rows()

@@ -8,7 +8,7 @@ import re
 import shutil
 import unittest
 
-from e2e_harness import Client, make_home, remove_home, write_params
+from e2e_harness import Client, make_home, remove_home, wait_until, write_params
 from hostile_server import ScriptedServer
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
@@ -61,6 +61,11 @@ class ValgrindSessionTest(unittest.TestCase):
         c.keys("Enter")
         s.expect(rb"^PRIVMSG #ch :hi bob$", timeout=SLOW)
         s.send_lines(b":bob!b@h PRIVMSG annie :a word in private")
+        # bob's window opens behind the channel; its number shows on the status line, and
+        # Alt-3 brings it to the front.
+        wait_until(lambda: re.search(r"Act:[ \d]* 3\b", c.rows()[24]), "window 3's activity",
+                   timeout=SLOW)
+        c.keys("M-3")
         c.wait_for_text("Query session from bob", timeout=SLOW)
         c.keys("M-x")
 

@@ -1,6 +1,7 @@
 // The receive step and the command table, read through a recording desktop: what text went to
 // which window name, which windows were opened and closed, and what the client sent back.
 #include "DispatchTranscript.h"
+#include "irc/ClientConfig.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 
@@ -176,12 +177,51 @@ TEST(Dispatch, AServerNoticeToTheUserStaysInTheSessionWindowWithoutABeep) {
     EXPECT_EQ(t.WindowCount(""), 1);
 }
 
-TEST(Dispatch, EveryMessageWithATargetBeeps) {
+// The bell setting against the kinds of message: by default only a private message or a line
+// that names the user rings, once each; "all" rings for every message with a place to go.
+TEST(Dispatch, TheBellRingsByItsSettingOncePerMessage) {
+    const std::vector<std::string> lines = {
+        ":bob!b@h PRIVMSG #chat :one",              // a channel line
+        ":bob!b@h NOTICE #chat :two",               // a channel notice
+        ":bob!b@h JOIN #chat",                      // not a message
+        ":bob!b@h PRIVMSG #chat :hey ME, look",     // names the user
+        ":bob!b@h PRIVMSG #chat :\x02me\x02: bold", // names the user behind a code
+        ":bob!b@h PRIVMSG #chat :meet the team",    // the nick inside a word
+        ":bob!b@h PRIVMSG me :private",             // to the user alone
+        ":bob!b@h NOTICE me :private notice",       // to the user alone
+        ":srv NOTICE me :*** from the server",      // the server's, to the session window
+        ":me!u@h PRIVMSG #chat :me, myself",        // the user's own, echoed
+    };
+    struct Case {
+        irc::BellPolicy policy;
+        std::vector<int> rings; // the lines that ring, by index
+    };
+    const Case cases[] = {
+        {irc::BellPolicy::Mentions, {3, 4, 6, 7}},
+        {irc::BellPolicy::All, {0, 1, 3, 4, 5, 6, 7}},
+        {irc::BellPolicy::None, {}},
+    };
+    for (const Case& c : cases) {
+        DispatchTranscript t;
+        irc::Config.bell = c.policy;
+        std::vector<int> rang;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int before = t.speaker.beeps;
+            t.Receive(lines[i]);
+            if (t.speaker.beeps != before)
+                rang.push_back(static_cast<int>(i));
+            EXPECT_LE(t.speaker.beeps - before, 1) << lines[i];
+        }
+        EXPECT_EQ(rang, c.rings) << static_cast<int>(c.policy);
+    }
+}
+
+TEST(Dispatch, ALongMessageRingsOnceHoweverManyLinesItTakes) {
     DispatchTranscript t;
-    t.Receive(":bob!b@h PRIVMSG #nowindow :one");
-    t.Receive(":bob!b@h NOTICE #nowindow :two");
-    t.Receive(":bob!b@h JOIN #nowindow");
-    EXPECT_EQ(t.speaker.beeps, 2);
+    t.Receive(":me!u@h JOIN #chat");
+    t.Receive(":bob!b@h PRIVMSG #chat :me " + std::string(200, 'x') + " " + std::string(200, 'y'));
+    EXPECT_GT(t.Shown("#chat").size(), 3U);
+    EXPECT_EQ(t.speaker.beeps, 1);
 }
 
 TEST(Dispatch, TopicChangesAndRepliesSetTheTitle) {
