@@ -4,6 +4,7 @@
 #include "app/Params.h"
 
 #include "irc/Settings.h"
+#include "support/ProgramState.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +87,9 @@ int BrokenDiskFsync(int) {
     return -1;
 }
 
-class ParamSaveTest : public ::testing::Test {
+class ParamSaveTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
     void SetUp() override {
-        irc::ResetSettings();
         path_ = home_.Root() / "IRC.PRM";
         app::SetPrmPath(path_.string());
         irc::UserName = "ann";
@@ -97,8 +97,6 @@ protected:
         irc::NickName = "annie";
         irc::IrcHost = "127.0.0.1:6668";
     }
-    void TearDown() override { irc::ResetSettings(); }
-
     // The folder holds only these names: a failed save leaves no temporary file behind.
     void ExpectOnly(const fs::path& folder, std::vector<std::string> names) const {
         std::vector<std::string> found;
