@@ -43,7 +43,10 @@ TlsTransport::Started Refused(DriverResult result, std::string error) {
 bool ExpectPeer(SSL* ssl, const TlsPeer& peer) {
     if (IsDottedAddress(peer.host))
         return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), peer.host.c_str()) == 1;
-    SSL_set_hostflags(ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    // The common name is no place for the server name: a certificate that names the host only
+    // there was never made for the name check, so the name must be in subjectAltName.
+    SSL_set_hostflags(ssl,
+                      X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS | X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
     return SSL_set_tlsext_host_name(ssl, peer.host.c_str()) == 1 &&
            SSL_set1_host(ssl, peer.host.c_str()) == 1;
 }

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
 
 #include "tv/ScrollBar.h"
 
@@ -9,7 +9,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 // A one-row view that shows a text of its own and counts how often it is drawn.
 class CountingView : public TView {
@@ -36,7 +36,7 @@ struct DrawLaterTest : ::testing::Test {
         h.Desk().Insert(view);
         view->draws = 0;
     }
-    Headless<> h;
+    HeadlessApp<> h;
     CountingView* view = nullptr;
 };
 

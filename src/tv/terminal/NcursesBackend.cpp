@@ -1,5 +1,6 @@
 #include "tv/terminal/NcursesBackend.h"
 
+#include "platform/Clock.h"
 #include "platform/WriteAll.h"
 #include "tv/terminal/ByteSource.h"
 #include "tv/terminal/CellGlyph.h"
@@ -9,7 +10,6 @@
 #include "tv/terminal/TerminalModes.h"
 #include "tv/terminal/TerminalRestore.h"
 
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -30,11 +30,6 @@ namespace tv {
 namespace {
 
 constexpr int windowSizeWaitMs = 500;
-
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Box drawing and every text cell go out as UTF-8; without a UTF-8 locale ncursesw would turn
 // them into '?'.
@@ -98,12 +93,16 @@ struct NcursesBackend::Impl {
     TPoint cursorAt{-1, -1};
     bool resizePending = false;
     bool suspended = false;
+    std::string leave; // what TerminalRestore writes to hand the terminal back
+    std::string take;  // and to take it again after a stop
 
     explicit Impl(Options o) : options(o), source(o.inFd), decoder(o.escapeDelayMs) {}
 
     void Start();
     void Stop();
     void SetUpScreen();
+    void ArmRestore();
+    void RepaintAfterContinue();
     void DrawCell(int x, int y, const TScreenCell& cell, int room);
     void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
     void PlaceCursor(TPoint cursor, bool visible, bool& changed);
@@ -124,13 +123,41 @@ void NcursesBackend::Impl::Start() {
     }
     set_term(screen);
     SetUpScreen();
-    const std::string reset = std::string(terminalModesOff) + Capability("sgr0") +
-                              Capability("cnorm") + Capability("rmcup") + "\r\n";
-    TerminalRestore::Arm(options.outFd, options.inFd, saved, reset);
     // After newterm, which installs a SIGWINCH handler of its own that ours replaces.
     resize = std::make_unique<ResizeSignal>();
+    ArmRestore();
     refresh();
     platform::WriteAll(options.outFd, terminalModesOn);
+}
+
+// The sequences are made here, outside any handler; the handlers only write them. Replaces
+// ncurses' own SIGTSTP handler, which forgets the mouse modes and is not signal-safe.
+void NcursesBackend::Impl::ArmRestore() {
+    leave = std::string(terminalModesOff) + Capability("sgr0") + Capability("cnorm") +
+            Capability("rmcup") + "\r\n";
+    take = Capability("smcup") + std::string(terminalModesOn);
+    TerminalRestore::Plan plan;
+    plan.outFd = options.outFd;
+    plan.ttyFd = options.inFd;
+    plan.found = saved;
+    if (tcgetattr(options.inFd, &plan.taken) != 0) {
+        plan.taken = saved;
+    }
+    plan.leaveSequence = leave;
+    plan.takeSequence = take;
+    plan.wakeFd = resize->WriteFd();
+    TerminalRestore::Arm(plan);
+}
+
+// The terminal was handed to the shell while the program stood still: what it shows now is
+// unknown, so every cell is sent again.
+void NcursesBackend::Impl::RepaintAfterContinue() {
+    clearok(curscr, TRUE);
+    // The stop made the cursor visible; ncurses does not know, so tell it, and let the next
+    // flush set the state the program wants.
+    curs_set(1);
+    cursorState = -1;
+    shownValid = false;
 }
 
 void NcursesBackend::Impl::SetUpScreen() {
@@ -313,8 +340,10 @@ bool NcursesBackend::SetLineCount(int lines) {
     platform::WriteAll(m.options.outFd, request);
     // The terminal answers, if at all, by changing the window and sending SIGWINCH.
     pollfd p{m.resize->ReadFd(), POLLIN, 0};
-    const std::int64_t deadline = NowMs() + windowSizeWaitMs;
-    while (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()))) < 0 &&
+    const std::int64_t deadline = platform::clock().MonotonicMs() + windowSizeWaitMs;
+    while (poll(&p, 1,
+                static_cast<int>(
+                    std::max<std::int64_t>(0, deadline - platform::clock().MonotonicMs()))) < 0 &&
            errno == EINTR) {
     }
     if (m.TerminalSize().y != lines) {
@@ -337,7 +366,7 @@ bool NcursesBackend::PollEvent(TEvent& ev) {
     if (m.suspended) {
         return false;
     }
-    const std::int64_t now = NowMs();
+    const std::int64_t now = platform::clock().MonotonicMs();
     m.decoder.ReadFrom(m.source, now);
     if (m.source.Closed()) {
         // The terminal hung up without a SIGHUP reaching us; end as the hang-up would, instead
@@ -348,23 +377,30 @@ bool NcursesBackend::PollEvent(TEvent& ev) {
 }
 
 int NcursesBackend::PendingInputTimeoutMs() const {
-    return impl_->decoder.TimeoutMs(NowMs());
+    return impl_->decoder.TimeoutMs(platform::clock().MonotonicMs());
 }
 
 bool NcursesBackend::TakeResize() {
     Impl& m = *impl_;
-    const bool signalled = m.resize->Drain();
-    if ((!signalled && !m.resizePending) || m.suspended) {
+    const ResizeSignal::Drained woken = m.resize->Drain();
+    if (m.suspended) {
+        return false;
+    }
+    if (woken.continued) {
+        m.RepaintAfterContinue();
+    }
+    if (!woken.resized && !m.resizePending && !woken.continued) {
         return false;
     }
     m.resizePending = false;
     const TPoint size = m.TerminalSize();
-    if (size == TPoint{COLS, LINES}) {
-        return false;
+    if (size != TPoint{COLS, LINES}) {
+        resize_term(size.y, size.x);
+        m.shownValid = false;
+        return true;
     }
-    resize_term(size.y, size.x);
-    m.shownValid = false;
-    return true;
+    // Unchanged size: only a continue asks for the whole screen to be drawn again.
+    return woken.continued;
 }
 
 int NcursesBackend::WakeFd() const {
@@ -376,6 +412,7 @@ void NcursesBackend::Suspend() {
     if (m.suspended) {
         return;
     }
+    TerminalRestore::SetLent(true);
     platform::WriteAll(m.options.outFd, terminalModesOff);
     endwin();
     m.suspended = true;
@@ -392,6 +429,7 @@ void NcursesBackend::Resume() {
     clearok(curscr, TRUE);
     refresh();
     platform::WriteAll(m.options.outFd, terminalModesOn);
+    TerminalRestore::SetLent(false);
     m.shownValid = false;
     m.cursorState = -1;
     m.resizePending = true; // the shell may have seen the window change size
