@@ -1,7 +1,5 @@
 #include "support/HeadlessApp.h"
 
-#include "platform/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,19 +116,10 @@ TEST(BusyLoop, TheLastLineOfABurstIsOnTheTerminalBeforeTheLoopWaits) {
     EXPECT_EQ(shownWhenIdle, "n=500 ");
 }
 
-// A clock that never moves, so the frame interval never passes during the burst: only a flush
-// the loop does for its own reasons can show anything before the burst ends.
-class StillClock final : public platform::Clock {
-public:
-    std::int32_t Ticks() const override { return 1000; }
-    platform::TimeOfDay LocalTime() const override { return {}; }
-    std::int64_t MonotonicMs() const override { return 5000; }
-};
-
 TEST(BusyLoop, AKeyTypedDuringABurstShowsAtOnceWithoutWaitingForTheFrameInterval) {
-    StillClock clock;
-    platform::installClock(&clock);
-    Headless<BusyApp> h;
+    // The fixture's clock stands still, so the frame interval never passes during the burst:
+    // only a flush the loop does for its own reasons shows anything before the burst ends.
+    HeadlessApp<BusyApp> h;
     auto* echo = new CounterView(TRect(0, 0, 10, 1));
     h.Desk().Insert(echo);
     auto* lines = new CounterView(TRect(20, 0, 30, 1));
@@ -157,7 +146,6 @@ TEST(BusyLoop, AKeyTypedDuringABurstShowsAtOnceWithoutWaitingForTheFrameInterval
         }
     };
     h.app->Run();
-    platform::installClock(nullptr);
     ASSERT_GE(typedAt, 0);
     // Shown by the next time the terminal was asked, with most of the burst still to come;
     // the received lines drawn meanwhile went out in the same frame.

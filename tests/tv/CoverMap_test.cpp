@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
 
 #include "tv/CoverMap.h"
 #include "tv/Group.h"
@@ -12,7 +12,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 constexpr TColorAttr fillAttr = 0x1E;
 
@@ -134,7 +134,7 @@ TEST(CoverMap, RowsEqualTheWalkOverTheViewsInFrontOnRandomLayouts) {
 // The picture a desktop of fill views must show: in each cell the front-most visible view (the
 // background's pattern where that is the background, which hides what was sent behind it), in
 // the shadow colour where a shadow of a visible view in front of it falls.
-void ExpectScreenShowsFrontViews(Headless<>& h, const std::string& what) {
+void ExpectScreenShowsFrontViews(HeadlessApp<>& h, const std::string& what) {
     const TRect desk = h.Desk().GetBounds();
     const std::vector<TView*>& order = h.Desk().SubViews(); // front to back
     for (int gy = desk.a.y; gy < desk.b.y; ++gy)
@@ -167,7 +167,7 @@ void ExpectScreenShowsFrontViews(Headless<>& h, const std::string& what) {
 TEST(CoverMap, TheScreenFollowsEveryChangeOfTheViews) {
     std::mt19937 random(5);
     for (int round = 0; round < 12; ++round) {
-        Headless<> h;
+        HeadlessApp<> h;
         std::vector<FillView*> views;
         char32_t next = U'A';
         for (int step = 0; step < 120; ++step) {
@@ -232,7 +232,7 @@ TEST(CoverMap, TheScreenFollowsEveryChangeOfTheViews) {
 }
 
 TEST(CoverMap, AViewWhollyCoveredIsNotDrawnUntilUncovered) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* behind = new FillView(TRect(2, 2, 12, 6), U'b');
     h.Desk().Insert(behind);
     auto* front = new FillView(TRect(0, 0, 20, 10), U'f');
