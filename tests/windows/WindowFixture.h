@@ -1,5 +1,6 @@
 #pragma once
 
+#include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "support/HeadlessApp.h"
 #include "windows/SessionRoutes.h"
@@ -13,10 +14,12 @@ namespace windowstest {
 
 // The shared headless application (80 x 25, fake clock and TCP driver, clean program-wide
 // state) with the session windows' routes installed as the protocol code's desktop; the user's
-// nick is "me". Tests set `clock.ticks` to let names-list deadlines pass.
+// nick is "me". Tests set `clock.ticks` to let names-list deadlines pass, and `clock.now` for
+// the time stamps, which show midnight until they do.
 class WindowFixture : public ::testing::Test, public support::HeadlessApp<> {
 protected:
     WindowFixture() {
+        clock.now = {};
         irc::installDesktopPort(&routes);
         irc::NickName = "me";
     }
