@@ -4,6 +4,7 @@
 #include "app/Params.h"
 
 #include "irc/Settings.h"
+#include "support/CaseName.h"
 #include "support/ProgramState.h"
 #include "support/TempHome.h"
 
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +35,10 @@ struct LineEndCase {
     std::string data;
     std::array<std::string, 4> expected;
 };
+
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
 
@@ -64,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"only four lines of 255 are read",
                     Long2000 + "\r\nfull\r\nnick\r\nhost\r\n",
                     {std::string(255, 'a'), "", "", ""}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return support::CaseName(info.param.what); });
 
 // Fails the first write as a full disk does.
 ssize_t FullDiskWrite(int, const void*, size_t) {
