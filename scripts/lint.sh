@@ -11,11 +11,12 @@ jobs=${JOBS:-$(nproc)}
 declare -A allowed=(
   [base]="base"
   [platform]="base platform"
+  [logbook]="base platform logbook"
   [tv]="base platform tv"
   [net]="base platform net"
   [irc]="base platform net irc"
-  [windows]="base platform net irc tv windows"
-  [app]="base platform net irc tv windows app"
+  [windows]="base platform net irc tv logbook windows"
+  [app]="base platform net irc tv logbook windows app"
 )
 bad=0
 for layer in "${!allowed[@]}"; do

@@ -5,9 +5,12 @@
 #include "app/Commands.h"
 #include "app/ConnectReport.h"
 #include "app/HeapGadget.h"
+#include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
 #include "irc/Dispatch.h"
+#include "irc/IrcLine.h"
 #include "irc/Settings.h"
+#include "logbook/LogBook.h"
 #include "net/AddressOrder.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
@@ -67,6 +70,26 @@ TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* drive
 TIrcApp::~TIrcApp() {
     if (&irc::desktopPort() == desktopPort_.get())
         irc::installDesktopPort(nullptr);
+    if (logBook_ && logbook::logBook() == logBook_.get())
+        logbook::installLogBook(nullptr);
+    logBook_.reset();
+}
+
+void TIrcApp::StartLogging() {
+    if (!irc::Config.logging)
+        return;
+    const std::string folder =
+        irc::Config.logFolder.empty() ? logbook::DefaultLogFolder() : irc::Config.logFolder;
+    logBook_ =
+        std::make_unique<logbook::TLogBook>(folder, net::HostOfHostPort(irc::IrcHost).view());
+    logbook::installLogBook(logBook_.get());
+}
+
+void TIrcApp::ReportLogProblem() {
+    if (!logBook_)
+        return;
+    if (const std::string problem = logBook_->TakeProblem(); !problem.empty())
+        irc::ShowText("", "-- ", "Logging: " + problem);
 }
 
 void TIrcApp::Idle() {
@@ -83,6 +106,7 @@ void TIrcApp::Idle() {
             driver_->NoteReadable(irc::IrcSocket.Handle, true);
     }
     tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
+    ReportLogProblem();
     Activity->Update();
 }
 

@@ -10,6 +10,9 @@
 namespace irc {
 class TDesktopPort;
 }
+namespace logbook {
+class TLogBook;
+}
 namespace net {
 class SocketDriver;
 }
@@ -77,6 +80,10 @@ private:
     // Returns OpenConnection's lines about the addresses tried.
     std::vector<std::string> ResolveAndOpen();
     void OpenSessionWindowAtStart();
+    // With logging on, opens the log book of the server's network and installs it.
+    void StartLogging();
+    // Shows in the "IRC session" window what went wrong with the logs since the last pass.
+    void ReportLogProblem();
     void UpdateTileCommands();
     void StopWatchingWhenGone();
 
@@ -84,6 +91,8 @@ private:
     // What the protocol code shows and opens goes to the session windows through this port,
     // installed for as long as the application lives.
     std::unique_ptr<irc::TDesktopPort> desktopPort_;
+    // While logging is on; written out and closed before the windows go.
+    std::unique_ptr<logbook::TLogBook> logBook_;
     int watchedFd_ = -1;
 };
 

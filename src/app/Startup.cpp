@@ -42,6 +42,7 @@ void TIrcApp::Startup() {
     if (irc::IrcHost.empty())
         SetupDialog();
     CleanLoginNames();
+    StartLogging();
 
     // A port that is not a number from 1 to 65535 is refused rather than dialled as whatever
     // its digits wrap to.

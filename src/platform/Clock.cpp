@@ -28,6 +28,15 @@ public:
                 static_cast<std::uint16_t>(tm.tm_sec), static_cast<std::uint16_t>(ms / 10)};
     }
 
+    CalendarDate LocalDate() const override {
+        const std::time_t t =
+            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        return {static_cast<std::uint16_t>(tm.tm_year + 1900),
+                static_cast<std::uint16_t>(tm.tm_mon + 1), static_cast<std::uint16_t>(tm.tm_mday)};
+    }
+
     std::int64_t MonotonicMs() const override {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

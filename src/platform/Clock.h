@@ -13,6 +13,12 @@ struct TimeOfDay {
     std::uint16_t hundredths = 0;
 };
 
+struct CalendarDate {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t day = 0;
+};
+
 // The PC clock: a tick counter at the true tick rate (TickRates.h) and the local time of day.
 // Tests install their own clock to control deadlines and the clock display.
 class Clock {
@@ -23,6 +29,8 @@ public:
     // Ticks since an arbitrary start; a monotonic source, so it never wraps at midnight.
     virtual std::int32_t Ticks() const = 0;
     virtual TimeOfDay LocalTime() const = 0;
+    // Today's local date; a clock that does not keep one gives all zeros.
+    virtual CalendarDate LocalDate() const { return {}; }
     // Milliseconds on the same monotonic scale, for the event loop's sleep time-outs.
     virtual std::int64_t MonotonicMs() const = 0;
 };

@@ -6,6 +6,7 @@
 #include "irc/ClientConfig.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
+#include "logbook/LogBook.h"
 #include "platform/Clock.h"
 #include "platform/TickRates.h"
 #include "platform/TickTimer.h"
@@ -181,6 +182,7 @@ void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
 // A window destroyed along with the desktop never passes through Close; its number is given
 // back here so the set stays true.
 TSessionWindow::~TSessionWindow() {
+    log_.End(Name);
     ReleaseNumber();
     NoteActivityChange();
 }
@@ -383,7 +385,10 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
 void TSessionWindow::SessionText(tv::TEvent& event) {
     if (!Name.empty())
         return;
-    AddStamped(StrOfInfo(event), TLineKind::Plain);
+    const base::String line = StrOfInfo(event);
+    AddStamped(line, TLineKind::Plain);
+    if (logbook::TLogBook* book = logbook::logBook())
+        book->Append(Name, line);
     NoteActivity(TActivity::Text);
     ClearEvent(event);
 }
@@ -397,6 +402,10 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
     SortLine(prefix, text);
+    // Only with logging on is the offered text kept, to be logged whole.
+    std::optional<base::String> offered;
+    if (logbook::logBook() != nullptr)
+        offered = text;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
     const std::size_t stamp = irc::Config.timestamps ? stampLength : 0;
@@ -417,6 +426,8 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
               line.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     const std::string_view composed(line.data(), prefix.size() + piece.size());
     AddStamped(composed, lineLevel_ == TActivity::Mention ? TLineKind::Mention : TLineKind::Plain);
+    if (offered)
+        log_.Offered(Name, prefix, *offered, text);
     NoteActivity(lineLevel_);
     ClearEvent(event);
 }
@@ -505,6 +516,8 @@ void TSessionWindow::NameChange(tv::TEvent& event) {
 }
 
 void TSessionWindow::IdleTick() {
+    // A line whose rest never came is logged as far as it went.
+    log_.End(Name);
     if (NamesDeadline == 0 || !platform::DeadlinePassed(NamesDeadline))
         return;
     if (NamesList != nullptr)

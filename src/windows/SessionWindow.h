@@ -4,6 +4,7 @@
 #include "tv/Dialog.h"
 #include "windows/Activity.h"
 #include "windows/InputHistory.h"
+#include "windows/LineLog.h"
 #include "windows/LineView.h"
 #include "windows/NamesList.h"
 #include "windows/NickCompletion.h"
@@ -110,6 +111,7 @@ private:
     // its continuation lines.
     bool inMessage_ = false;
     TActivity lineLevel_ = TActivity::Text;
+    TLineLog log_;
 };
 
 // Creates a session window over the lower half of the desktop and inserts it there. With

@@ -2,11 +2,12 @@
 windows behind the focused one show as window numbers on the status line, a line that names
 the user is highlighted, and nothing from the server takes the focus."""
 
+import os
 import re
 import unittest
 
 from app_client_test import ClientTestCase
-from e2e_harness import IrcServer
+from e2e_harness import IrcServer, wait_until
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
@@ -113,6 +114,39 @@ class AttentionTest(ClientTestCase):
         c.keys("M-3")
         c.wait_for_text("(bob) psst")
         c.wait_gone("Act:")
+
+
+class LoggingTest(ClientTestCase):
+    def test_every_window_is_logged_with_times_and_without_codes(self):
+        folder = os.path.join(self.home, "config", "zirc")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "zirc.conf"), "w") as f:
+            f.write("log.enabled = on\nlog.folder = logs\n")
+        bob = self.peer("bob")
+        bob.send("JOIN " + IrcServer.CHANNEL)
+        bob.expect(" 366 ")
+        c = self.start_client()
+        self.join_channel()
+        bob.send("PRIVMSG %s :\x02bold\x02 and \x0304red\x03 \x1b[2J done" % IrcServer.CHANNEL)
+        c.wait_for_text("done")
+        logs = os.path.join(folder, "logs")
+        channel_log = os.path.join(logs, "127.0.0.1", IrcServer.CHANNEL + ".log")
+
+        def logged():
+            try:
+                with open(channel_log, encoding="utf-8") as f:
+                    return "done" in f.read()
+            except FileNotFoundError:
+                return False
+        wait_until(logged, "the channel's log")
+        with open(channel_log, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        self.assertRegex(lines[-1], r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \(bob\) bold and red "
+                         "\u241b\\[2J done$")
+        self.assertTrue(any("annie has joined" in line for line in lines), lines)
+        with open(os.path.join(logs, "127.0.0.1.log"), encoding="utf-8") as f:
+            self.assertIn("End of MOTD", f.read())
+        self.assertEqual(os.stat(channel_log).st_mode & 0o777, 0o600)
 
 
 if __name__ == "__main__":

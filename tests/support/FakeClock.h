@@ -21,6 +21,7 @@ public:
 
     std::int32_t Ticks() const override { return ticks; }
     platform::TimeOfDay LocalTime() const override { return now; }
+    platform::CalendarDate LocalDate() const override { return date; }
     std::int64_t MonotonicMs() const override {
         const std::int64_t ms = platform::TicksToMs(ticks) + stepped_;
         stepped_ += stepMs;
@@ -29,6 +30,7 @@ public:
 
     std::int32_t ticks = 1000;
     platform::TimeOfDay now{12, 0, 0, 0};
+    platform::CalendarDate date{2026, 12, 30};
     std::int64_t stepMs = 0;
 
 private:

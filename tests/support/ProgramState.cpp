@@ -4,6 +4,7 @@
 #include "app/Params.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
+#include "logbook/LogBook.h"
 #include "net/Resolver.h"
 #include "net/TcpDriver.h"
 #include "platform/Clock.h"
@@ -27,6 +28,7 @@ void ResetProgramState() {
     net::ResetResolverState();
     irc::ResetSettings();
     irc::ResetReceiveState();
+    logbook::installLogBook(nullptr);
     app::installNetWareShell(nullptr);
     app::PrmDir.clear();
     app::SetPrmPath(app::ParamFileName);

@@ -22,6 +22,10 @@ public:
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
             oldXdg_ = old, hadXdg_ = true;
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        // Logs, when a test turns them on, stay in the folder too.
+        if (const char* old = std::getenv("XDG_STATE_HOME"))
+            oldState_ = old, hadState_ = true;
+        ::setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
     }
     ~TempHome() {
         std::filesystem::current_path(previous_);
@@ -29,6 +33,10 @@ public:
             ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
         else
             ::unsetenv("XDG_CONFIG_HOME");
+        if (hadState_)
+            ::setenv("XDG_STATE_HOME", oldState_.c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -53,6 +61,8 @@ private:
     std::filesystem::path previous_;
     std::string oldXdg_;
     bool hadXdg_ = false;
+    std::string oldState_;
+    bool hadState_ = false;
 };
 
 } // namespace support
