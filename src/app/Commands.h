@@ -16,7 +16,7 @@ namespace app {
 // Names, Find, Kick, Mode, Invite and Topic itself and defines their numbers.
 inline constexpr std::uint16_t cmDosShell = 1009, cmJoin = 2100, cmQuery = 2101, cmNick = 2102,
                                cmDebug = 2103, cmVideoMode = 2104, cmInviteOnly = 2108,
-                               cmSetup = 2110;
+                               cmSetup = 2110, cmNextActivity = 2112;
 using windows::cmFind;
 using windows::cmInvite;
 using windows::cmKick;
@@ -40,7 +40,8 @@ inline constexpr std::array AllCommandNumbers = {
     // The commands a session window acts on itself.
     windows::cmNames, windows::cmKick, windows::cmMode, windows::cmInvite, windows::cmTopic,
     // The application's commands.
-    cmDosShell, cmJoin, cmQuery, cmNick, cmDebug, cmVideoMode, cmInviteOnly, cmSetup};
+    cmDosShell, cmJoin, cmQuery, cmNick, cmDebug, cmVideoMode, cmInviteOnly, cmSetup,
+    cmNextActivity};
 
 template <std::size_t N> constexpr bool AllDifferent(const std::array<std::uint16_t, N>& numbers) {
     for (std::size_t i = 0; i < N; ++i)

@@ -6,6 +6,8 @@
 #include "irc/Settings.h"
 #include "tv/MenuBar.h"
 #include "tv/StatusLine.h"
+#include "windows/Activity.h"
+#include "windows/SessionWindow.h"
 
 namespace app {
 
@@ -45,14 +47,15 @@ void TIrcApp::InitMenuBar() {
 void TIrcApp::InitStatusLine() {
     tv::TRect r = GetExtent();
     r.a.y = r.b.y - 1;
-    // The last two keys have no text: they work everywhere without being shown.
+    // The last keys have no text: they work everywhere without being shown.
     statusLine =
         new tv::TStatusLine(r, TStatusDef(0, 0xFFFF) + TStatusItem("~F3~ Join", tv::kbF3, cmJoin) +
                                    TStatusItem("~F4~ Names", tv::kbF4, cmNames) +
                                    TStatusItem("~Alt-F3~ Close", tv::kbAltF3, tv::cmClose) +
                                    TStatusItem("~F5~ Zoom", tv::kbF5, tv::cmZoom) +
                                    TStatusItem("", tv::kbF10, tv::cmMenu) +
-                                   TStatusItem("", tv::kbCtrlF5, tv::cmResize));
+                                   TStatusItem("", tv::kbCtrlF5, tv::cmResize) +
+                                   TStatusItem("", tv::kbAltA, cmNextActivity));
 }
 
 void TIrcApp::HandleEvent(tv::TEvent& event) {
@@ -89,6 +92,10 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
         break;
     case cmSetup:
         SetupDialog();
+        break;
+    case cmNextActivity:
+        if (windows::TSessionWindow* window = windows::MostPressingWindow())
+            window->Select();
         break;
     default:
         return;

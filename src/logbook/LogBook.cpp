@@ -88,7 +88,10 @@ std::string TLogBook::TakeProblem() {
     return std::exchange(problem_, std::string());
 }
 
-void TLogBook::NoteProblem(std::string problem) {
+void TLogBook::NoteProblem(const std::string& path, std::string problem) {
+    // A report of its own would be logged too, and fail again.
+    if (!failed_.insert(path).second)
+        return;
     const std::lock_guard lock(mutex_);
     if (problem_.empty())
         problem_ = std::move(problem);
@@ -116,8 +119,10 @@ void TLogBook::WriterLoop() {
 
 void TLogBook::Write(const TRecord& record) {
     const int fd = FileFor(record.path);
-    if (fd >= 0 && !platform::WriteAll(fd, record.text))
-        NoteProblem("cannot write " + record.path + ": " + std::strerror(errno));
+    if (fd >= 0 && !platform::WriteAll(fd, record.text)) {
+        const int error = errno;
+        NoteProblem(record.path, "cannot write " + record.path + ": " + std::strerror(error));
+    }
 }
 
 // Opened once and kept open; a file that cannot be opened is tried again with its next line.
@@ -125,14 +130,16 @@ int TLogBook::FileFor(const std::string& path) {
     if (const auto it = files_.find(path); it != files_.end())
         return it->second;
     if (!platform::MakeDirectories(FolderOf(path))) {
-        NoteProblem("cannot make the folder " + FolderOf(path) + ": " + std::strerror(errno));
+        const int error = errno;
+        NoteProblem(path, "cannot make the folder " + FolderOf(path) + ": " + std::strerror(error));
         return -1;
     }
     // No link is followed at the file itself: a link planted there cannot redirect the log.
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        NoteProblem("cannot open " + path + ": " + std::strerror(errno));
+        const int error = errno;
+        NoteProblem(path, "cannot open " + path + ": " + std::strerror(error));
         return -1;
     }
     files_.emplace(path, fd);

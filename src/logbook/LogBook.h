@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,7 +30,8 @@ public:
     // Waits until everything queued so far is written.
     void Flush();
     // The first failure since the last call ("" when none): a file that could not be made or
-    // written, or lines dropped because the disk did not keep up.
+    // written (each file only the first time, however often it is tried again), or lines
+    // dropped because the disk did not keep up.
     std::string TakeProblem();
 
     // The file that a window's lines go to.
@@ -48,7 +50,7 @@ private:
     void WriterLoop();
     void Write(const TRecord& record);
     int FileFor(const std::string& path);
-    void NoteProblem(std::string problem);
+    void NoteProblem(const std::string& path, std::string problem);
 
     const std::string folder_;
     const std::string network_;
@@ -63,8 +65,9 @@ private:
     bool stopping_ = false;
     std::string problem_;
 
-    // Only the writer thread touches the open files.
+    // Only the writer thread touches the open files and the files that failed.
     std::map<std::string, int> files_;
+    std::set<std::string> failed_;
     std::thread writer_;
 };
 

@@ -35,4 +35,19 @@ TActivityList DesktopActivity() {
     return list;
 }
 
+TSessionWindow* MostPressingWindow() {
+    TSessionWindow* best = nullptr;
+    if (tv::TProgram::deskTop == nullptr)
+        return best;
+    for (tv::TView* view : tv::TProgram::deskTop->SubViews()) {
+        auto* window = dynamic_cast<TSessionWindow*>(view);
+        if (window == nullptr || window->Number < 1 || window->Activity == TActivity::None)
+            continue;
+        if (best == nullptr || window->Activity > best->Activity ||
+            (window->Activity == best->Activity && window->Number < best->Number))
+            best = window;
+    }
+    return best;
+}
+
 } // namespace windows

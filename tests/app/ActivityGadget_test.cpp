@@ -86,4 +86,29 @@ TEST_F(ActivityGadgetTest, KeepsItsRightEdgeWhenTheTerminalChangesSize) {
     EXPECT_NE(Row(29).find("Act: 1"), std::string::npos);
 }
 
+// Alt-A goes to the window with the most pressing lines: a mention before a private message
+// before any line, the lowest number first among equals.
+TEST_F(ActivityGadgetTest, AltAGoesToTheMostPressingWindow) {
+    windows::TSessionWindow* session = windows::OpenSessionWindow("IRC session", "");
+    windows::TSessionWindow* a = windows::OpenSessionWindow("#a", "#a");
+    windows::TSessionWindow* b = windows::OpenSessionWindow("#b", "#b");
+    irc::desktopPort().OpenSession("Query session from bob", "bob", irc::TOpenedBy::Traffic);
+    windows::TSessionWindow* front = windows::OpenSessionWindow("#front", "#front");
+    Show("", "-- ", "notice");
+    Show("#a", "(carol) ", "hello");
+    Show("bob", "(bob) ", "psst");
+    Show("#b", "(carol) ", "me?");
+    const auto altA = [&] {
+        tv::TEvent key = tv::TEvent::Key(tv::kbAltA);
+        app->HandleEvent(key);
+        return Desk().Current;
+    };
+    EXPECT_EQ(altA(), b);
+    EXPECT_EQ(dynamic_cast<windows::TSessionWindow*>(altA())->Name.str(), "bob");
+    EXPECT_EQ(altA(), session);
+    EXPECT_EQ(altA(), a);
+    EXPECT_EQ(altA(), a) << "nothing left: the focus stays";
+    EXPECT_EQ(front->Activity, TActivity::None);
+}
+
 } // namespace

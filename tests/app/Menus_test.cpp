@@ -84,7 +84,7 @@ TEST_F(MenuTest, TheMenuBarHoldsEveryEntryWithItsTextKeyAndCommand) {
     EXPECT_EQ(shown, expected);
 }
 
-TEST_F(MenuTest, TheStatusLineShowsFourKeysAndHidesF10AndCtrlF5) {
+TEST_F(MenuTest, TheStatusLineShowsFourKeysAndHidesF10CtrlF5AndAltA) {
     const std::vector<StatusRow> expected = {
         {"~F3~ Join", tv::kbF3, app::cmJoin},
         {"~F4~ Names", tv::kbF4, app::cmNames},
@@ -92,6 +92,7 @@ TEST_F(MenuTest, TheStatusLineShowsFourKeysAndHidesF10AndCtrlF5) {
         {"~F5~ Zoom", tv::kbF5, tv::cmZoom},
         {"", tv::kbF10, tv::cmMenu},
         {"", tv::kbCtrlF5, tv::cmResize},
+        {"", tv::kbAltA, app::cmNextActivity},
     };
     ASSERT_NE(tv::TProgram::statusLine, nullptr);
     EXPECT_EQ(tv::TProgram::statusLine->GetBounds(), tv::TRect(0, 24, 80, 25));

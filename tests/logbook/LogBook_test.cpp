@@ -105,6 +105,11 @@ TEST_F(LogBookTest, AFileThatCannotBeMadeIsReportedOnceAndNothingElseIsHurt) {
     const std::string problem = book.TakeProblem();
     EXPECT_NE(problem.find((folder / "net").string()), std::string::npos) << problem;
     EXPECT_EQ(book.TakeProblem(), "");
+    // Tried again with the next line, but not reported again: the report would be logged, fail
+    // and be reported for ever.
+    book.Append("#a", "still lost");
+    book.Flush();
+    EXPECT_EQ(book.TakeProblem(), "");
     EXPECT_EQ(Read(folder / "net.log"), "2026-12-30 12:00:00 kept\n");
 }
 
