@@ -4,10 +4,13 @@
 #include "app/Commands.h"
 #include "app/HeapGadget.h"
 #include "irc/Dispatch.h"
+#include "irc/Link.h"
+#include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
+#include "platform/Clock.h"
 #include "platform/CommandShell.h"
 #include "platform/Console.h"
 #include "tv/Desktop.h"
@@ -50,6 +53,8 @@ void TIrcApp::Idle() {
     UpdateTileCommands();
     if (Connected) {
         irc::ReceiveStep();
+        irc::SendStep();
+        irc::WatchSilence();
         StopWatchingWhenGone();
         // What the last wait saw of the socket holds for this pass only; by the next one more
         // may have come, and while lines stream in the socket is asked again.
@@ -92,10 +97,19 @@ void TIrcApp::DescriptorPolled(int fd, bool readable) {
         driver_->NoteReadable(irc::IrcSocket.Handle, readable);
 }
 
+short TIrcApp::WatchedEvents(int fd) {
+    if (driver_ && fd == watchedFd_)
+        return driver_->WaitEvents(irc::IrcSocket.Handle);
+    return tv::TApplication::WatchedEvents(fd);
+}
+
 int TIrcApp::IdleTimeoutMs() {
-    const int clockMs = TClockGadget::MsToNextSecond();
-    const int namesMs = windows::NamesDeadlineTimeoutMs();
-    return namesMs < 0 ? clockMs : std::min(clockMs, namesMs);
+    int due = TClockGadget::MsToNextSecond();
+    const int more[] = {windows::NamesDeadlineTimeoutMs(), Connected ? irc::LinkTimeoutMs() : -1};
+    for (const int ms : more)
+        if (ms >= 0)
+            due = std::min(due, ms);
+    return due;
 }
 
 void TIrcApp::OutOfMemory() {
@@ -123,6 +137,7 @@ void TIrcApp::OpenConnection(bool tls) {
             driver_->ExpectTlsHost(net::HostOfHostPort(irc::IrcHost).str());
     }
     Connected = net::TcpOpen(irc::ServerAddr, 0, irc::ServerPort, options, irc::IrcSocket);
+    irc::Link.Restart(platform::clock().MonotonicMs());
     if (Connected && driver_) {
         watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
         if (watchedFd_ >= 0)

@@ -53,6 +53,7 @@ public:
     int IdleTimeoutMs() override;
     bool HasPendingWork() override;
     void DescriptorPolled(int fd, bool readable) override;
+    short WatchedEvents(int fd) override;
 
     void DosShell();
     void SwitchVideoMode();

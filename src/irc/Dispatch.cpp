@@ -1,9 +1,12 @@
 #include "irc/Dispatch.h"
 
+#include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
+#include "irc/Link.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "irc/TextUtil.h"
+#include "net/DriverResult.h"
 #include "net/TcpDriver.h"
 #include "platform/Speaker.h"
 #include "tv/Desktop.h"
@@ -151,13 +154,19 @@ void OnPing(TIrcLine& l) {
     ShowText(SessionName, Notice, "PING PONG --");
 }
 
+// The server's last word before it closes the link; shown with the close.
+void OnError(TIrcLine& l) {
+    Link.serverError = WithoutColon(WordsFrom(l.Text, 2)).str();
+    SkipRestOfLine(l);
+}
+
 struct CommandRow {
     std::string_view word;
     void (*handle)(TIrcLine&);
 };
 
 // Tested in this order; the first equal word selects the handling.
-constexpr std::array<CommandRow, 11> CommandTable = {{
+constexpr std::array<CommandRow, 12> CommandTable = {{
     {"privmsg", OnMessage},
     {"notice", OnMessage},
     {"join", OnJoin},
@@ -169,6 +178,7 @@ constexpr std::array<CommandRow, 11> CommandTable = {{
     {"topic", OnTopic},
     {"quit", OnQuit},
     {"ping", OnPing},
+    {"error", OnError},
 }};
 
 // A last word with no blank after it may be a name that the read has cut in two.
@@ -305,18 +315,44 @@ void GoOnWithRest(TIrcLine& l) {
     }
 }
 
+// Why a connection that is no longer alive ended, in words for the user.
+std::string CloseReason(std::uint8_t state) {
+    if (!Link.serverError.empty())
+        return "Closed by the server: " + Link.serverError;
+    switch (state) {
+    case net::csPeerClosed:
+        return "The server closed the connection";
+    case net::csReset:
+        return "Connection reset by the server";
+    default:
+        return "Connection lost: the server can no longer be reached";
+    }
+}
+
+// Shows why the connection ended, once. Unless it is to be opened again, the program ends.
+void EndConnection() {
+    if (Link.ended)
+        return;
+    Link.ended = true;
+    ShowText(SessionName, Notice, Link.lostReason);
+    if ((!Config.reconnect || Link.userQuit) && tv::TProgram::deskTop)
+        tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+}
+
 } // namespace
 
 void ReceiveStep() {
     dataWaiting = false;
-    if (!net::TcpAlive(IrcSocket)) {
-        if (tv::TProgram::deskTop)
-            tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+    if (!Link.Lost() && !net::TcpAlive(IrcSocket))
+        Link.MarkLost(CloseReason(IrcSocket.State));
+    if (Link.Lost()) {
+        EndConnection();
         return;
     }
     dataWaiting = net::TcpDataWaiting(IrcSocket);
     if (!dataWaiting)
         return;
+    NoteHeard();
     TIrcLine line;
     if (unfinished.held) {
         line = unfinished.line;

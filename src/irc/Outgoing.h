@@ -4,9 +4,25 @@
 
 namespace irc {
 
-// Every line the client sends goes out through SendLine: one write on the server connection,
-// the driver adding the line end. Nothing is checked, queued or retried.
+// Every line the client sends goes out through the connection's send queue (irc/Link.h): a
+// PONG ahead of everything, a QUIT without waiting its turn, every other line at the flood
+// rate of zirc.conf. What may go now is handed to the driver at once; the driver adds the
+// line end. CR and LF never go out inside a line.
 void SendLine(std::string_view text);
+// The same for a line typed in the window named `window`, which is told when its lines wait.
+void SendLineFrom(std::string_view window, std::string_view text);
+// Hands the driver what may go now and gives up a connection whose server takes nothing for
+// SendStallMs. Called by every send and on every idle pass.
+void SendStep();
+// Bytes arrived from the server.
+void NoteHeard();
+// After SilenceMs without a byte from the server, asks it with a PING; without an answer in
+// PingAnswerMs the connection counts as lost.
+void WatchSilence();
+// Milliseconds until the send queue or the silence watch has something due; -1 when nothing.
+int LinkTimeoutMs();
+// Shows in the window named `name` how many of its lines wait for their turn, if any do.
+void ShowWaiting(std::string_view name);
 
 // The login: "USER <user> 1 1 :<full name>", then "NICK <nick>".
 void SendLogin();

@@ -1,6 +1,7 @@
 #include "irc/Settings.h"
 
 #include "irc/ClientConfig.h"
+#include "irc/Link.h"
 
 namespace irc {
 
@@ -23,6 +24,7 @@ void ResetSettings() {
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
+    Link = TLink{};
 }
 
 } // namespace irc

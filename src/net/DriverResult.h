@@ -16,6 +16,8 @@ enum DriverResult : std::uint8_t {
     drBadFunction = 6,
     drNoSocket = 7,
     drTlsFailed = 8,
+    drUnreachable = 9, // no route to the host or its network
+    drBufferFull = 10, // a queued write found the send buffer full; nothing was taken
 };
 
 enum ConnectionState : std::uint8_t {
@@ -23,6 +25,7 @@ enum ConnectionState : std::uint8_t {
     csEstablished = 4,
     csPeerClosed = 7,
     csBroken = 8,
+    csReset = 9, // the peer reset the connection
 };
 
 } // namespace net

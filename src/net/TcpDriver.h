@@ -33,6 +33,9 @@ enum DriverFunction : std::uint8_t {
     fnTcpRead = 0x12,
     fnTcpWrite = 0x13,
     fnTcpStatus = 0x14,
+    // Sends what the socket takes now of the bytes queued by WriteQueued writes; CX returns the
+    // bytes still unsent.
+    fnTcpFlush = 0x15,
     fnUdpOpen = 0x20,
     fnUdpClose = 0x21,
     fnUdpReceive = 0x22,
@@ -48,6 +51,10 @@ inline constexpr std::uint8_t LastDriverVector = 0x7F;
 // TCP open options (AL): the connection is encrypted with TLS and the server's certificate
 // checked. Other bits are ignored.
 inline constexpr std::uint8_t OpenTls = 0x01;
+// TCP write option (AL): the line joins the driver's send queue and what the socket takes goes
+// out at once; the call never waits. DL is drBufferFull when the queue cannot take it, and CX
+// returns the bytes still unsent, as TCP status does.
+inline constexpr std::uint8_t WriteQueued = 0x10;
 
 // Program-wide module state, set once by FindTcpDriver.
 extern bool TcpDriverFound;
@@ -70,6 +77,11 @@ void TcpClose(TSocketRec& rec);
 bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
              TSocketRec& rec);
 void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec);
+// Queues a line without waiting (WriteQueued); false when the driver's queue is full.
+// rec.StatusCx then holds the bytes still unsent.
+bool TcpWriteQueued(base::String text, TSocketRec& rec);
+// Sends what the socket takes now of the queued bytes; rec.StatusCx holds the bytes still unsent.
+void TcpFlush(TSocketRec& rec);
 void TcpStatus(TSocketRec& rec);
 bool TcpAlive(TSocketRec& rec);
 bool TcpDataWaiting(TSocketRec& rec);

@@ -191,6 +191,10 @@ void TProgram::UnwatchDescriptor(int fd) {
 
 void TProgram::DescriptorPolled(int, bool) {}
 
+short TProgram::WatchedEvents(int) {
+    return POLLIN;
+}
+
 void TProgram::WaitForInput() {
     std::vector<pollfd> fds;
     const bool headless = backend_->InputFd() < 0 && backend_->WakeFd() < 0;
@@ -199,7 +203,7 @@ void TProgram::WaitForInput() {
             fds.push_back(pollfd{fd, POLLIN, 0});
     const std::size_t terminalFds = fds.size();
     for (const int fd : watched_)
-        fds.push_back(pollfd{fd, POLLIN, 0});
+        fds.push_back(pollfd{fd, WatchedEvents(fd), 0});
     int timeout = -1;
     for (const int t : {IdleTimeoutMs(), backend_->PendingInputTimeoutMs()})
         if (t >= 0)

@@ -56,6 +56,9 @@ public:
     void UnwatchDescriptor(int fd);
     // After each wait: whether poll() found a watched descriptor readable.
     virtual void DescriptorPolled(int fd, bool readable);
+    // The poll() events a watched descriptor waits for (POLLIN unless the application also
+    // waits for room to write).
+    virtual short WatchedEvents(int fd);
 
     virtual void OutOfMemory();
     // Returns `p` when it is usable; otherwise destroys it (if any), calls OutOfMemory and

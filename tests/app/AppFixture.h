@@ -2,6 +2,7 @@
 
 #include "TempHome.h"
 #include "app/IrcApp.h"
+#include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "platform/Clock.h"
 #include "support/FakeTcpDriver.h"
@@ -33,6 +34,8 @@ protected:
     AppTest() {
         platform::installClock(&clock);
         irc::ResetSettings();
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
         auto b = std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25});
         backend = b.get();
         app = std::make_unique<app::TIrcApp>(std::move(b));

@@ -177,6 +177,7 @@ TEST_F(StartupTest, ReceptionHandlesOneLinePerIdlePassAndTheServerGoingAwayEndsT
     app->Idle();
     EXPECT_TRUE(OnScreen("second"));
 
+    irc::Config.reconnect = false; // the old ending; reconnecting is tested on its own
     driver.CloseByPeer();
     app->Run(); // ends through the quit the receive step posts
     SUCCEED();

@@ -6,7 +6,7 @@ import re
 import unittest
 
 from e2e_harness import (Client, IrcServer, Peer, make_home, remove_home, wait_until,
-                         write_params)
+                         write_config, write_params)
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
 BANNER = "Zendrel IRC 1.00 Rev A for Zendrel TCP"
@@ -186,7 +186,8 @@ class EndingTest(ClientTestCase):
         c.keys("M-F3")
         self.assert_ended_cleanly()
 
-    def test_the_server_going_away_ends_the_program(self):
+    def test_without_reconnect_the_server_going_away_ends_the_program(self):
+        write_config(self.home, "connect.reconnect = off\n")
         c = self.start_client()
         self.logged_in(self.peer("bob"))
         c.wait_for_text("IRC session")

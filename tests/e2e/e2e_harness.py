@@ -270,3 +270,13 @@ def write_params(home, user, full, nick, host):
     with open(path, "wb") as f:
         f.write(("%s\r\n%s\r\n%s\r\n%s\r\n" % (user, full, nick, host)).encode())
     return path
+
+
+def write_config(home, text):
+    """Writes zirc.conf beside IRC.PRM."""
+    folder = os.path.join(home, "config", "zirc")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "zirc.conf")
+    with open(path, "w") as f:
+        f.write(text)
+    return path

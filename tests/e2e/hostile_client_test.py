@@ -8,7 +8,8 @@ import re
 import time
 import unittest
 
-from e2e_harness import Client, make_home, remove_home, wait_until, write_params
+from e2e_harness import (Client, make_home, remove_home, wait_until, write_config,
+                         write_params)
 from hostile_server import ScriptedServer, SilentListener
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
@@ -284,7 +285,7 @@ class StreamTest(HostileTestCase):
 
 
 class ConnectionTest(HostileTestCase):
-    def test_a_reset_ends_the_program_cleanly(self):
+    def test_without_reconnect_a_reset_ends_the_program_cleanly(self):
         cases = {
             "during login": lambda: self.server.expect(b"^NICK "),
             "during the welcome": lambda: self.server.send_lines(
@@ -297,6 +298,7 @@ class ConnectionTest(HostileTestCase):
             with self.subTest(name):
                 self.home = make_home()
                 self.addCleanup(remove_home, self.home)
+                write_config(self.home, "connect.reconnect = off\n")
                 self.connect(login=False)
                 before_reset()
                 time.sleep(0.3)

@@ -1,3 +1,4 @@
+#include "irc/ClientConfig.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "support/SessionTranscript.h"
@@ -293,8 +294,9 @@ TEST(DispatchNames, PartsKicksQuitsAndNickChangesKeepTheListsInStep) {
     EXPECT_THAT(t.Names("#b"), ElementsAre("Alicia", "dave", "me"));
 }
 
-TEST(Dispatch, TheConnectionGoneEndsTheProgramOnceEverythingIsRead) {
+TEST(Dispatch, WithoutReconnectTheConnectionGoneEndsTheProgramOnceEverythingIsRead) {
     SessionTranscript t;
+    irc::Config.reconnect = false;
     t.driver.AddLine(":bob!b@h PRIVMSG #x :last words");
     t.driver.CloseByPeer();
     irc::ReceiveStep();
@@ -303,6 +305,8 @@ TEST(Dispatch, TheConnectionGoneEndsTheProgramOnceEverythingIsRead) {
     tv::TEvent e;
     irc::ReceiveStep();
     EXPECT_FALSE(irc::ReceiveDataWaiting());
+    EXPECT_THAT(t.Shown(""),
+                ElementsAre("(bob) last words", "-- The server closed the connection"));
     tv::TProgram::application->GetEvent(e);
     EXPECT_EQ(e.what, tv::evCommand);
     EXPECT_EQ(e.message.command, tv::cmQuit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingView.h"
+#include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "support/FakeTcpDriver.h"
 #include "tv/Application.h"
@@ -21,6 +22,8 @@ protected:
         app.InitViews();
         irc::ResetSettings();
         irc::NickName = "me";
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
     }
     ~RouteFixture() override { irc::ResetSettings(); }
 

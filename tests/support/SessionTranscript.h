@@ -1,5 +1,6 @@
 #pragma once
 
+#include "irc/ClientConfig.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "platform/Speaker.h"
@@ -41,6 +42,8 @@ public:
         app_.InitViews();
         irc::ResetSettings();
         irc::NickName = "me";
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
         platform::installSpeaker(&speaker);
         windows::OpenSessionWindow("IRC session", "");
     }

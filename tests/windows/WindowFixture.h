@@ -1,5 +1,6 @@
 #pragma once
 
+#include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "platform/Clock.h"
 #include "support/FakeTcpDriver.h"
@@ -39,6 +40,8 @@ protected:
         app->InitViews();
         irc::ResetSettings();
         irc::NickName = "me";
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
     }
     ~WindowFixture() override {
         app.reset();
