@@ -1,9 +1,11 @@
-// The entry routine: install the socket driver, find it, run the application, shut down.
-// The exit code is 0 after a normal end and 1 for every refusal to start or failure, so that a
-// script can tell them apart; the terminal is handed back on every path.
+// The entry routine: answer --help and --version, install the socket driver, find it, run the
+// application, shut down. The exit code is 0 after a normal end, 1 for every refusal to start or
+// failure and 2 for a usage error, so that a script can tell them apart; the terminal is handed
+// back on every path.
 
 #include "app/ConfigLoad.h"
 #include "app/IrcApp.h"
+#include "app/Options.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
 #include "platform/CommandLine.h"
@@ -27,6 +29,10 @@ void RunApplication(net::SocketDriver& driver) {
 
 int main(int argc, char** argv) {
     platform::SetArguments(argc, argv);
+    // Before anything touches the terminal, so that these work without one.
+    if (const auto status =
+            app::CarryOutOptions(app::ReadOptions(platform::Arguments()), stdout, stderr))
+        return *status;
     net::SocketDriver driver;
     // When the host has no IPv4 sockets the driver stays out of the vector table, and the scan
     // below reports "Error - TCP not loaded".

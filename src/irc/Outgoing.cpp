@@ -1,10 +1,10 @@
 #include "irc/Outgoing.h"
 
+#include "base/TextUtil.h"
 #include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
 #include "irc/Settings.h"
-#include "irc/TextUtil.h"
 #include "net/TcpDriver.h"
 #include "platform/Clock.h"
 
@@ -142,8 +142,8 @@ void SendLogin() {
 void SendTypedLine(std::string_view name, std::string_view s) {
     base::String line(s);
     if (line.starts_with('/')) {
-        if (LowerCase(FirstWord(line)).view() == "/msg")
-            line = "/privmsg " + AfterFirstWord(line);
+        if (base::LowerCase(base::FirstWord(line)).view() == "/msg")
+            line = "/privmsg " + base::AfterFirstWord(line);
         SendLineFrom(name, line.view().substr(1));
     } else if (name.empty() || name.front() == '$') {
         SendLineFrom(name, line);

@@ -1,6 +1,6 @@
 #include "irc/SendQueue.h"
 
-#include "irc/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <algorithm>
 #include <utility>
@@ -80,7 +80,7 @@ int SendQueue::MsUntilDue(std::int64_t nowMs, Rate rate) const {
 std::size_t SendQueue::WaitingFrom(std::string_view window) const {
     return static_cast<std::size_t>(
         std::count_if(paced_.begin(), paced_.end(),
-                      [window](const Line& l) { return SameName(l.window, window); }));
+                      [window](const Line& l) { return base::SameName(l.window, window); }));
 }
 
 std::vector<std::string> SendQueue::TakeDropped() {

@@ -1,6 +1,7 @@
 #include "irc/Settings.h"
 
 #include "irc/ClientConfig.h"
+#include "irc/DesktopPort.h"
 #include "irc/Link.h"
 
 namespace irc {
@@ -10,7 +11,7 @@ base::String FullName;
 base::String NickName;
 base::String IrcHost;
 bool DebugMode = false;
-net::IpAddress ServerAddr{};
+std::vector<net::HostAddress> ServerAddrs;
 std::uint16_t ServerPort = DefaultServerPort;
 net::TSocketRec IrcSocket;
 
@@ -20,11 +21,12 @@ void ResetSettings() {
     NickName.clear();
     IrcHost.clear();
     DebugMode = false;
-    ServerAddr = {};
+    ServerAddrs.clear();
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
     Link = TLink{};
+    installDesktopPort(nullptr);
 }
 
 } // namespace irc

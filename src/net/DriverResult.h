@@ -16,8 +16,9 @@ enum DriverResult : std::uint8_t {
     drBadFunction = 6,
     drNoSocket = 7,
     drTlsFailed = 8,
-    drUnreachable = 9, // no route to the host or its network
-    drBufferFull = 10, // a queued write found the send buffer full; nothing was taken
+    drAbandoned = 9,    // an attempt of an address-list open given up when another one connected
+    drUnreachable = 10, // no route to the host or its network
+    drBufferFull = 11,  // a queued write found the send buffer full; nothing was taken
 };
 
 enum ConnectionState : std::uint8_t {

@@ -1,8 +1,8 @@
 #include "windows/LineView.h"
 
+#include "base/TextWidth.h"
 #include "tv/DrawBuffer.h"
 #include "tv/ScrollBar.h"
-#include "tv/TextWidth.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,13 +24,13 @@ VisibleStart SkipColumns(std::string_view text, int skip) {
     std::size_t pos = 0;
     int col = 0;
     while (pos < text.size() && col < skip) {
-        const tv::TDecodedChar c = tv::DecodeDisplayChar(text, pos);
+        const base::TDecodedChar c = base::DecodeDisplayChar(text, pos);
         pos += static_cast<std::size_t>(c.bytes);
         col += c.width;
     }
     // Combining marks belong to the character before them, which has scrolled off.
     while (pos < text.size()) {
-        const tv::TDecodedChar c = tv::DecodeDisplayChar(text, pos);
+        const base::TDecodedChar c = base::DecodeDisplayChar(text, pos);
         if (c.width != 0)
             break;
         pos += static_cast<std::size_t>(c.bytes);
@@ -101,7 +101,7 @@ void TLineView::AddLine(std::string_view s) {
         Lines->FreeItem(copy);
         return;
     }
-    const int width = tv::TextWidth(TLineStore::LineText(copy));
+    const int width = base::TextWidth(TLineStore::LineText(copy));
     if (width > MaxWidth)
         MaxWidth = static_cast<std::int16_t>(width);
 

@@ -1,10 +1,10 @@
 #include "app/ConfigLoad.h"
 
-#include "TempHome.h"
 #include "app/ParamLocation.h"
 #include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "platform/Files.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <memory>
 
 namespace {
+
+using support::TempHome;
 
 class ConfigLoadTest : public ::testing::Test {
 protected:

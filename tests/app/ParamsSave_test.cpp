@@ -3,8 +3,8 @@
 
 #include "app/Params.h"
 
-#include "TempHome.h"
 #include "irc/Settings.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@
 #include <string>
 
 namespace {
+
+using support::TempHome;
 
 namespace fs = std::filesystem;
 using app::ParamValues;

@@ -1,13 +1,17 @@
 #include "app/Params.h"
 
-#include "TempHome.h"
 #include "irc/Settings.h"
+#include "support/CaseName.h"
+#include "support/ProgramState.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using support::TempHome;
 
 using app::ParamValues;
 using app::ParseParams;
@@ -18,6 +22,10 @@ struct ParseCase {
     bool readError;
     std::array<std::string, 4> expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ParseParamsTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -63,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"empty file", "", false, {"", "", "", ""}},
         ParseCase{"read error after two whole lines", "a\r\nb\r\nni", true, {"a", "b", "", ""}},
         ParseCase{"read error at the start", "", true, {"", "", "", ""}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return support::CaseName(info.param.what); });
 
 TEST(FormatParamsTest, EachValueEndsWithCrLfAndReadsBack) {
     const ParamValues v{"ann", "Ann Smith", "", "irc.example.net"};
@@ -72,14 +80,9 @@ TEST(FormatParamsTest, EachValueEndsWithCrLfAndReadsBack) {
     EXPECT_EQ(ParseParams(bytes), v);
 }
 
-class ParamFileTest : public ::testing::Test {
+class ParamFileTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        irc::ResetSettings();
-        app::PrmDir.clear();
-        app::SetPrmPath((home.Root() / "IRC.PRM").string());
-    }
-    void TearDown() override { irc::ResetSettings(); }
+    void SetUp() override { app::SetPrmPath((home.Root() / "IRC.PRM").string()); }
 
     void SetAll(const char* user, const char* full, const char* nick, const char* host) {
         irc::UserName = user;

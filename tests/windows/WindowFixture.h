@@ -7,6 +7,7 @@
 #include "tv/Application.h"
 #include "tv/Desktop.h"
 #include "tv/terminal/HeadlessBackend.h"
+#include "windows/SessionRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ protected:
         app = std::make_unique<tv::TApplication>(std::move(screen));
         app->InitViews();
         irc::ResetSettings();
+        irc::installDesktopPort(&routes);
         irc::NickName = "me";
         // Lines are composed here, not paced: the flood tests set their own rate.
         irc::Config.floodBurst = 1 << 20;
@@ -66,6 +68,7 @@ protected:
     }
 
     ManualClock clock;
+    windows::TSessionRoutes routes;
     support::FakeTcpDriver driver;
     tv::THeadlessBackend* backend = nullptr;
     std::unique_ptr<tv::TApplication> app;

@@ -1,5 +1,6 @@
 #include "tv/terminal/NcursesBackend.h"
 
+#include "platform/Clock.h"
 #include "platform/WriteAll.h"
 #include "tv/terminal/ByteSource.h"
 #include "tv/terminal/CellGlyph.h"
@@ -9,7 +10,6 @@
 #include "tv/terminal/TerminalModes.h"
 #include "tv/terminal/TerminalRestore.h"
 
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -30,11 +30,6 @@ namespace tv {
 namespace {
 
 constexpr int windowSizeWaitMs = 500;
-
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Box drawing and every text cell go out as UTF-8; without a UTF-8 locale ncursesw would turn
 // them into '?'.
@@ -345,8 +340,10 @@ bool NcursesBackend::SetLineCount(int lines) {
     platform::WriteAll(m.options.outFd, request);
     // The terminal answers, if at all, by changing the window and sending SIGWINCH.
     pollfd p{m.resize->ReadFd(), POLLIN, 0};
-    const std::int64_t deadline = NowMs() + windowSizeWaitMs;
-    while (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()))) < 0 &&
+    const std::int64_t deadline = platform::clock().MonotonicMs() + windowSizeWaitMs;
+    while (poll(&p, 1,
+                static_cast<int>(
+                    std::max<std::int64_t>(0, deadline - platform::clock().MonotonicMs()))) < 0 &&
            errno == EINTR) {
     }
     if (m.TerminalSize().y != lines) {
@@ -369,7 +366,7 @@ bool NcursesBackend::PollEvent(TEvent& ev) {
     if (m.suspended) {
         return false;
     }
-    const std::int64_t now = NowMs();
+    const std::int64_t now = platform::clock().MonotonicMs();
     m.decoder.ReadFrom(m.source, now);
     if (m.source.Closed()) {
         // The terminal hung up without a SIGHUP reaching us; end as the hang-up would, instead
@@ -380,7 +377,7 @@ bool NcursesBackend::PollEvent(TEvent& ev) {
 }
 
 int NcursesBackend::PendingInputTimeoutMs() const {
-    return impl_->decoder.TimeoutMs(NowMs());
+    return impl_->decoder.TimeoutMs(platform::clock().MonotonicMs());
 }
 
 bool NcursesBackend::TakeResize() {

@@ -1,7 +1,7 @@
 // Wrapping and tab expansion of text the screen draws in more or fewer cells than it has bytes:
 // CJK and emoji in two cells, combining marks in none, invalid bytes as one visible glyph.
-#include "irc/TextUtil.h"
-#include "tv/TextWidth.h"
+#include "base/TextUtil.h"
+#include "base/TextWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 namespace {
 
+using base::ExpandTabs;
 using base::String;
-using irc::ExpandTabs;
-using irc::WrapCut;
+using base::WrapCut;
 
 // A few characters by name, so the cases read as text.
 const std::string eAcute = "\xC3\xA9";         // U+00E9, precomposed
@@ -110,14 +110,14 @@ TEST(WrapCutWide, ExpandTabsDropsACharacterThatNoLongerFitsWhole) {
 }
 
 bool StartsWithMark(std::string_view s) {
-    return !s.empty() && s[0] != '\t' && tv::DecodeDisplayChar(s, 0).width == 0;
+    return !s.empty() && s[0] != '\t' && base::DecodeDisplayChar(s, 0).width == 0;
 }
 
 // One character with the marks on it: all a cut may take when it is wider than the width.
 bool IsOneCharacter(std::string_view s) {
-    std::size_t i = tv::NextCharStart(s, 0);
+    std::size_t i = base::NextCharStart(s, 0);
     while (i < s.size() && StartsWithMark(s.substr(i)))
-        i = tv::NextCharStart(s, i);
+        i = base::NextCharStart(s, i);
     return !s.empty() && i == s.size();
 }
 
@@ -141,7 +141,7 @@ TEST(WrapCutWide, EveryCutFitsAndThePiecesJoinUp) {
             String s(text);
             std::string joined;
             std::set<std::size_t> starts;
-            for (std::size_t i = 0; i <= text.size(); i = tv::NextCharStart(text, i)) {
+            for (std::size_t i = 0; i <= text.size(); i = base::NextCharStart(text, i)) {
                 starts.insert(i);
                 if (i == text.size())
                     break;
@@ -156,7 +156,7 @@ TEST(WrapCutWide, EveryCutFitsAndThePiecesJoinUp) {
                 const std::string taken = before.substr(0, removed);
                 ASSERT_TRUE(taken == piece.str() || taken == piece.str() + " ") << taken;
                 joined += taken;
-                EXPECT_TRUE(tv::TextWidth(piece.view()) <= width || IsOneCharacter(piece.view()))
+                EXPECT_TRUE(base::TextWidth(piece.view()) <= width || IsOneCharacter(piece.view()))
                     << piece.str();
                 EXPECT_TRUE(starts.count(text.size() - s.size()) == 1) << s.str();
                 EXPECT_FALSE(StartsWithMark(s.view())) << s.str();

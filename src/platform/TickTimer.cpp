@@ -1,10 +1,10 @@
-#include "net/TickTimer.h"
+#include "platform/TickTimer.h"
 
 #include "platform/Clock.h"
 
 #include <cmath>
 
-namespace net {
+namespace platform {
 
 std::int32_t TickCount() {
     return platform::clock().Ticks();
@@ -24,4 +24,4 @@ bool DeadlinePassed(std::int32_t deadline) {
     return diff >= 0;
 }
 
-} // namespace net
+} // namespace platform

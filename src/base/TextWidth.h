@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace tv {
+namespace base {
 
 // One character decoded from UTF-8 text for display. Invalid bytes come out as U+FFFD and
 // control characters (C0, DEL, C1) as visible pictures, so no control code ever reaches a cell.
@@ -34,4 +34,4 @@ std::size_t BytesThatFit(std::string_view text, int columns);
 std::size_t NextCharStart(std::string_view text, std::size_t pos);
 std::size_t PrevCharStart(std::string_view text, std::size_t pos);
 
-} // namespace tv
+} // namespace base

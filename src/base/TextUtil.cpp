@@ -1,10 +1,10 @@
-#include "irc/TextUtil.h"
+#include "base/TextUtil.h"
 
-#include "tv/TextWidth.h"
+#include "base/TextWidth.h"
 
 #include <algorithm>
 
-namespace irc {
+namespace base {
 namespace {
 
 bool IsBlank(char c) {
@@ -44,7 +44,7 @@ Step StepAt(std::string_view s, std::size_t i, int col) {
         const int next = (col + 8) / 8 * 8;
         return {1, static_cast<std::size_t>(next - col), next};
     }
-    const tv::TDecodedChar d = tv::DecodeDisplayChar(s, i);
+    const base::TDecodedChar d = base::DecodeDisplayChar(s, i);
     const auto n = static_cast<std::size_t>(d.bytes);
     return {n, n, col + d.width, d.width == 0};
 }
@@ -58,9 +58,9 @@ bool MarkAt(std::string_view s, std::size_t i) {
 // The first character of s with the combining marks on it: what a cut takes when not even that
 // fits, so that every cut of a non-empty text makes progress.
 std::size_t WholeFirstCharacter(std::string_view s) {
-    std::size_t i = static_cast<std::size_t>(tv::DecodeDisplayChar(s, 0).bytes);
+    std::size_t i = static_cast<std::size_t>(base::DecodeDisplayChar(s, 0).bytes);
     while (MarkAt(s, i))
-        i += static_cast<std::size_t>(tv::DecodeDisplayChar(s, i).bytes);
+        i += static_cast<std::size_t>(base::DecodeDisplayChar(s, i).bytes);
     return i;
 }
 
@@ -213,7 +213,7 @@ base::String WrapCut(base::String& s, int width, std::size_t maxBytes) {
     const std::string_view text = s.view();
     std::size_t i = 0;
     std::size_t cut = 0;
-    std::size_t base = 0; // where the last character that is not a mark starts
+    std::size_t markBase = 0; // where the last character that is not a mark starts
     std::size_t last = 0;
     int col = 0;
     std::size_t bytes = 0;
@@ -222,7 +222,7 @@ base::String WrapCut(base::String& s, int width, std::size_t maxBytes) {
     while (i < text.size() && col <= width && bytes <= maxBytes) {
         const Step step = StepAt(text, i, col);
         if (!step.mark)
-            base = i;
+            markBase = i;
         i += step.bytes;
         last = step.bytes;
         bytes += step.expanded;
@@ -239,7 +239,7 @@ base::String WrapCut(base::String& s, int width, std::size_t maxBytes) {
     if (cut == 0) {
         // Only the byte bound can stop the scan at a mark; the mark's base then goes too.
         if (MarkAt(text, i))
-            i = base;
+            i = markBase;
         if (i == 0)
             i = WholeFirstCharacter(text);
         piece = text.substr(0, i);
@@ -259,7 +259,7 @@ base::String PadRight(std::string_view s, std::size_t w) {
     // Padded to columns as drawn, so that accented or wide channel names keep the listing's
     // columns in line.
     base::String r(s);
-    const auto width = static_cast<std::size_t>(tv::TextWidth(r.view()));
+    const auto width = static_cast<std::size_t>(base::TextWidth(r.view()));
     for (std::size_t col = width; col < w && r.size() < base::String::Capacity; ++col)
         r += ' ';
     return r;
@@ -281,4 +281,4 @@ std::size_t IncompleteUtf8Tail(std::string_view s) {
     return 0;
 }
 
-} // namespace irc
+} // namespace base

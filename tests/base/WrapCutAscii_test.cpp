@@ -1,11 +1,11 @@
-#include "irc/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-namespace irc {
+namespace base {
 namespace {
 
 using base::String;
@@ -44,4 +44,4 @@ TEST(WrapCutAscii, CutsPlainTextWhereOtherOneColumnTextIsCut) {
 }
 
 } // namespace
-} // namespace irc
+} // namespace base

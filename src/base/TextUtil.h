@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace irc {
+namespace base {
 
 // The small string operations shared by the protocol and the window code. Word operations
 // separate words by the space character alone (a tab belongs to a word); StripBlanks and WrapCut
@@ -46,4 +46,4 @@ base::String PadRight(std::string_view s, std::size_t w);
 // How many bytes at the end of s begin a UTF-8 character that lacks its last bytes (0 to 3).
 std::size_t IncompleteUtf8Tail(std::string_view s);
 
-} // namespace irc
+} // namespace base

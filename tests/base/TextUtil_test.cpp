@@ -1,4 +1,4 @@
-#include "irc/TextUtil.h"
+#include "base/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 using base::String;
-using namespace irc;
+using namespace base;
 
 struct WordCase {
     std::string s;

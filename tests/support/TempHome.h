@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace support {
+
 // A temporary folder that is the current directory and the configuration home for one test,
 // so no test ever reads or writes the user's real parameter file.
 class TempHome {
@@ -52,3 +54,5 @@ private:
     std::string oldXdg_;
     bool hadXdg_ = false;
 };
+
+} // namespace support

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace net {
+namespace platform {
 
 // Clock ticks at 1193180 / 65536 per second; deadlines are tick counts compared by signed
 // difference.
@@ -10,4 +10,4 @@ std::int32_t TickCount();
 std::int32_t SetDeadline(std::int32_t seconds);
 bool DeadlinePassed(std::int32_t deadline);
 
-} // namespace net
+} // namespace platform

@@ -1,10 +1,10 @@
-#include "tv/TextWidth.h"
+#include "base/TextWidth.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string>
 
-namespace tv {
+namespace base {
 
 namespace {
 
@@ -274,4 +274,4 @@ std::size_t PrevCharStart(std::string_view text, std::size_t pos) {
     return pos - 1;
 }
 
-} // namespace tv
+} // namespace base

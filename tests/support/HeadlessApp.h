@@ -1,25 +1,37 @@
 #pragma once
 
+#include "support/FakeClock.h"
+#include "support/FakeTcpDriver.h"
+#include "support/ProgramState.h"
+#include "tv/Application.h"
 #include "tv/Desktop.h"
-#include "tv/Program.h"
 #include "tv/terminal/HeadlessBackend.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace widgettest {
+namespace support {
 
-// An application on a headless 80 x 25 screen (desktop rows 1 to 23), for widget tests.
-template <class App = tv::TApplication> struct BasicScreen {
-    explicit BasicScreen(tv::TPoint size = {80, 25}) {
+// An application on a headless screen (80 x 25 unless told) with its views built, on a clean
+// program-wide state, with the fake clock and the fake TCP driver installed. Tests that need
+// more keep it as a member or derive their fixture from it.
+template <class App = tv::TApplication> class HeadlessApp : private CleanProgramState {
+public:
+    explicit HeadlessApp(tv::TPoint size = {80, 25}) {
         auto b = std::make_unique<tv::THeadlessBackend>(size);
         backend = b.get();
         app = std::make_unique<App>(std::move(b));
         app->InitViews();
     }
+    // The application goes before the driver and the clock it may still use on the way out.
+    ~HeadlessApp() { app.reset(); }
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
 
+    tv::TDesktop& Desk() const { return *tv::TProgram::deskTop; }
+
+    // Row y of what the views have drawn so far.
     std::string Row(int y) const { return tv::THeadlessBackend::RowText(app->Screen(), y); }
     // The text of `count` cells of row y from column x (continuation cells skipped).
     std::string Cells(int x, int y, int count) const {
@@ -31,8 +43,21 @@ template <class App = tv::TApplication> struct BasicScreen {
         }
         return text;
     }
+    // Row y of `view` as drawn on the screen.
+    std::string ViewRow(const tv::TView& view, int y) const {
+        const tv::TPoint at = view.MakeGlobal({0, y});
+        return Cells(at.x, at.y, view.Size.x);
+    }
     tv::TColorAttr Attr(int x, int y) const { return app->Screen().at(x, y).attr; }
-    tv::TDesktop& Desk() const { return *tv::TProgram::deskTop; }
+    std::string ScreenText() const {
+        std::string s;
+        for (int y = 0; y < app->Screen().size().y; ++y)
+            s += Row(y) + "\n";
+        return s;
+    }
+    bool OnScreen(const std::string& text) const {
+        return ScreenText().find(text) != std::string::npos;
+    }
 
     // The first time a modal loop waits for input, the rows on screen are saved in `Seen` and
     // `events` are fed to it. Should the loop still wait after that, the backend gives up
@@ -50,36 +75,11 @@ template <class App = tv::TApplication> struct BasicScreen {
         };
     }
 
+    FakeClock clock;
+    FakeTcpDriver driver;
     tv::THeadlessBackend* backend = nullptr;
     std::unique_ptr<App> app;
     std::vector<std::string> Seen;
 };
-using Screen = BasicScreen<>;
 
-// A key event for a typed ASCII character (no scan code, as terminals deliver them).
-inline tv::TEvent Char(char c) {
-    return tv::TEvent::Key(static_cast<unsigned char>(c));
-}
-
-// A key event for one typed character beyond ASCII, given as its UTF-8 bytes.
-inline tv::TEvent Typed(std::string_view utf8) {
-    tv::TEvent e = tv::TEvent::Key(static_cast<unsigned char>(utf8.front()));
-    for (std::size_t i = 0; i < utf8.size() && i < 4; ++i)
-        e.keyDown.text[i] = utf8[i];
-    e.keyDown.textLength = static_cast<std::uint8_t>(utf8.size());
-    return e;
-}
-
-// The events of a left click at `where` (screen coordinates).
-inline std::vector<tv::TEvent> Click(tv::TPoint where) {
-    tv::TEvent down;
-    down.what = tv::evMouseDown;
-    down.mouse.where = where;
-    down.mouse.buttons = tv::mbLeftButton;
-    tv::TEvent up = down;
-    up.what = tv::evMouseUp;
-    up.mouse.buttons = 0;
-    return {down, up};
-}
-
-} // namespace widgettest
+} // namespace support
