@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReconnectPlan.h"
 #include "tv/Application.h"
 
 #include <cstdint>
@@ -29,7 +30,8 @@ public:
     TAfterScreen(const TAfterScreen&) = delete;
     TAfterScreen& operator=(const TAfterScreen&) = delete;
 
-    // True once the connection to the IRC server was opened at start-up; never changed later.
+    // True while a connection to the IRC server is open: from a successful open until it is lost
+    // or given up for another.
     bool Connected = false;
 
 protected:
@@ -61,6 +63,9 @@ public:
     void DescriptorPolled(int fd, bool readable) override;
     short WatchedEvents(int fd) override;
 
+    // Setup's Ok named another server: the connection moves to it, with the channels.
+    void ChangeServer();
+
     void DosShell();
     void SwitchVideoMode();
 
@@ -76,6 +81,18 @@ private:
     // Returns OpenConnection's lines about the addresses tried.
     std::vector<std::string> ResolveAndOpen();
     void OpenSessionWindowAtStart();
+    // Shows in the "IRC session" window what an open said: the look-up's messages `held`, the
+    // addresses tried and why the open failed.
+    void ShowOpenReport(const std::vector<std::string>& held,
+                        const std::vector<std::string>& attempts);
+    // The connection ended without the user's QUIT: it is closed and, unless reconnecting is
+    // off, opened again after a pause.
+    void ConnectionLost();
+    void DropConnection();
+    void ScheduleReconnect();
+    // Opens the connection again, logs in and joins the channels whose windows are open.
+    void Reconnect();
+    std::vector<std::string> OpenChannels() const;
     void UpdateTileCommands();
     void StopWatchingWhenGone();
 
@@ -84,6 +101,12 @@ private:
     // installed for as long as the application lives.
     std::unique_ptr<irc::TDesktopPort> desktopPort_;
     int watchedFd_ = -1;
+    // The protocol code reported the connection gone; the idle pass handles it.
+    bool connectionEnded_ = false;
+    // Start-up has opened the "IRC session" window and made its first attempt to connect.
+    bool started_ = false;
+    std::int64_t connectedAtMs_ = 0;
+    TReconnectPlan reconnect_;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/SetupDialog.h"
 #include "app/UserDialogs.h"
+#include "base/TextUtil.h"
 #include "irc/Settings.h"
 #include "tv/MenuBar.h"
 #include "tv/StatusLine.h"
@@ -86,9 +87,13 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
     case cmInviteOnly:
         InviteOnlyDialog();
         break;
-    case cmSetup:
+    case cmSetup: {
+        const base::String host = irc::IrcHost;
         SetupDialog();
+        if (started_ && !irc::IrcHost.empty() && !base::SameName(host.view(), irc::IrcHost.view()))
+            ChangeServer();
         break;
+    }
     default:
         return;
     }

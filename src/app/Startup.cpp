@@ -53,15 +53,21 @@ void TIrcApp::Startup() {
     if (!portProblem.empty())
         irc::ShowText("", "",
                       "Error - cannot connect to " + irc::IrcHost.str() + ": " + portProblem);
-    for (const std::string& line : heldMessages_)
+    ShowOpenReport(heldMessages_, attempts);
+    if (Connected)
+        irc::SendLogin();
+    started_ = true;
+}
+
+void TIrcApp::ShowOpenReport(const std::vector<std::string>& held,
+                             const std::vector<std::string>& attempts) {
+    for (const std::string& line : held)
         irc::ShowText("", "", line);
     for (const std::string& line : attempts)
         irc::ShowText("", "", line);
     // A refused certificate would otherwise look like any unreachable server.
     if (!Connected && driver_ && !driver_->LastOpenError().empty())
         irc::ShowText("", "", driver_->LastOpenError());
-    if (Connected)
-        irc::SendLogin();
 }
 
 void TIrcApp::ApplyCommandLine() {

@@ -1,6 +1,7 @@
 #include "irc/Outgoing.h"
 
 #include "base/TextUtil.h"
+#include "irc/ChannelKeys.h"
 #include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
@@ -69,6 +70,7 @@ void SendLineFrom(std::string_view window, std::string_view text) {
     const SendClass kind = SendClassOf(line);
     if (kind == SendClass::Unpaced)
         Link.userQuit = true;
+    ChannelKeys.NoteSentLine(line.view());
     Link.queue.Push(line, window, kind);
     SendStep();
 }
@@ -137,6 +139,11 @@ void SendLogin() {
     // The colon makes the full name one parameter even when it holds blanks or is empty.
     SendLine("USER " + UserName + " 1 1 :" + FullName);
     SendLine("NICK " + NickName);
+}
+
+void SendRejoin(const std::vector<std::string>& channels) {
+    for (const std::string& line : RejoinLines(channels))
+        SendLine(line);
 }
 
 void SendTypedLine(std::string_view name, std::string_view s) {

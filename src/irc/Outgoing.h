@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace irc {
 
@@ -26,6 +28,9 @@ void ShowWaiting(std::string_view name);
 
 // The login: "USER <user> 1 1 :<full name>", then "NICK <nick>".
 void SendLogin();
+
+// Joins again, with their keys, the channels of a connection that was lost.
+void SendRejoin(const std::vector<std::string>& channels);
 
 // Composes and sends a line typed into the session window named `name`, with the local echo
 // in channel and query windows: "/" lines go out raw without the slash ("/msg" becoming

@@ -1,5 +1,6 @@
 #include "irc/Settings.h"
 
+#include "irc/ChannelKeys.h"
 #include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
 #include "irc/Link.h"
@@ -26,6 +27,7 @@ void ResetSettings() {
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
     Link = TLink{};
+    ChannelKeys.Clear();
     installDesktopPort(nullptr);
 }
 

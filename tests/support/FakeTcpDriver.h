@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/DriverRecords.h"
+#include "net/DriverResult.h"
 #include "net/TcpDriver.h"
 #include "platform/VectorTable.h"
 
@@ -74,6 +75,10 @@ public:
     }
     const std::vector<Write>& Writes() const { return writes_; }
     int StatusCalls() const { return statusCalls_; }
+    // TCP opens asked for, refused ones included.
+    int Opens() const { return opens_; }
+    // The next this many opens are refused, as by a server that is down.
+    int refuseOpens = 0;
     int ReadCalls() const { return readCalls_; }
     std::uint16_t LastReadTicks() const { return lastReadTicks_; }
 
@@ -86,6 +91,13 @@ public:
             regs.EsDi = &info_;
             return;
         case net::fnTcpOpen:
+            ++opens_;
+            if (refuseOpens > 0) {
+                --refuseOpens;
+                regs.BX = net::NoHandle;
+                regs.SetDL(net::drRefused);
+                return;
+            }
             regs.BX = Handle;
             regs.AX = 40000;
             regs.SetDL(0);
@@ -169,6 +181,7 @@ private:
     std::uint16_t unsent_ = 0;
     bool openLine_ = false; // the last queued line still waits for its end
     int statusCalls_ = 0;
+    int opens_ = 0;
     int readCalls_ = 0;
     std::uint16_t lastReadTicks_ = 0;
 };
