@@ -195,6 +195,30 @@ class EndingTest(ClientTestCase):
         self.assert_ended_cleanly()
 
 
+class ReconnectTest(ClientTestCase):
+    def test_a_restarted_server_is_logged_in_to_again_and_the_channel_rejoined(self):
+        c = self.start_client()
+        self.logged_in(self.peer("bob"))
+        self.join_channel()
+        self.server.restart()
+        c.wait_for_text("Reconnecting in")
+        carol = self.peer("carol")
+
+        def rejoined():
+            carol.send("NAMES " + IrcServer.CHANNEL)
+            try:
+                carol.expect(r" 353 [^:]*:(.* )?[@+]?%s( |$)" % self.nick, timeout=1)
+                return True
+            except AssertionError:
+                return False
+
+        # The first pause is 5 s and up to a fifth more.
+        wait_until(rejoined, "the client back in " + IrcServer.CHANNEL, timeout=20)
+        self.assertIn(IrcServer.CHANNEL + " - " + IrcServer.TOPIC, c.screen())
+        carol.send("PRIVMSG %s :welcome back" % IrcServer.CHANNEL)
+        c.wait_for_text("welcome back")
+
+
 class ScreenTest(ClientTestCase):
     def test_a_terminal_resize_redraws_every_window(self):
         bob = self.peer("bob")

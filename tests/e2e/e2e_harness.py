@@ -61,6 +61,22 @@ class IrcServer:
             self.stop()
         raise AssertionError("ngircd did not start")
 
+    def restart(self):
+        """Stops the server and starts it again on the same port, as after a crash or an
+        upgrade: every connection is cut and nothing of the old session is kept."""
+        self.stop()
+        conf = os.path.join(self.folder, "ngircd.conf")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            self.process = subprocess.Popen(
+                ["ngircd", "--nodaemon", "--config", conf],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if self._accepts():
+                return self
+            self.stop()
+            time.sleep(POLL_SECONDS)
+        raise AssertionError("ngircd did not start again")
+
     def _config(self):
         return "\n".join([
             "[Global]",
