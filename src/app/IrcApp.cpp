@@ -9,6 +9,7 @@
 #include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
 #include "irc/Dispatch.h"
+#include "irc/HeldInput.h"
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
@@ -171,9 +172,25 @@ void TIrcApp::OutOfMemory() {
 void TIrcApp::DosShell() {
     Suspend();
     platform::console().Write("Type EXIT to return...");
-    platform::RunCommandInterpreter();
+    if (Connected)
+        irc::HeldInput.Begin(irc::ReceiveLineUnfinished());
+    platform::RunCommandInterpreter([this] { return ShellPass(); }, watchedFd_);
     Resume();
     Redraw();
+}
+
+// While the shell has the terminal the connection is kept alive: PINGs answered, queued lines
+// sent; the other lines wait for the return. Nothing here may draw.
+bool TIrcApp::ShellPass() {
+    if (!Connected || irc::Link.Lost())
+        return false;
+    // The last wait of the event loop may have found the socket quiet; it has been a while.
+    if (driver_)
+        driver_->NoteReadable(irc::IrcSocket.Handle, true);
+    const bool alive = irc::HeldInput.ReadArrived();
+    irc::SendStep();
+    irc::WatchSilence();
+    return alive && !irc::Link.Lost();
 }
 
 void TIrcApp::SwitchVideoMode() {

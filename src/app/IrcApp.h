@@ -89,6 +89,9 @@ private:
     // off, opened again after a pause.
     void ConnectionLost();
     void DropConnection();
+    // One pass of network work while the shell escape runs; false once there is nothing more
+    // to wait for on the socket.
+    bool ShellPass();
     void ScheduleReconnect();
     // Opens the connection again, logs in and joins the channels whose windows are open.
     void Reconnect();

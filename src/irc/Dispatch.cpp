@@ -2,6 +2,7 @@
 
 #include "base/TextUtil.h"
 #include "irc/DesktopPort.h"
+#include "irc/HeldInput.h"
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
@@ -338,13 +339,16 @@ void EndConnection() {
 
 void ReceiveStep() {
     dataWaiting = false;
-    if (!Link.Lost() && !net::TcpAlive(IrcSocket))
-        Link.MarkLost(CloseReason(IrcSocket.State));
-    if (Link.Lost()) {
-        EndConnection();
-        return;
+    // What was kept while the shell ran is taken up before the end of the connection is.
+    if (!HeldInput.Waiting()) {
+        if (!Link.Lost() && !net::TcpAlive(IrcSocket))
+            Link.MarkLost(CloseReason(IrcSocket.State));
+        if (Link.Lost()) {
+            EndConnection();
+            return;
+        }
     }
-    dataWaiting = net::TcpDataWaiting(IrcSocket);
+    dataWaiting = HeldInput.Waiting() || net::TcpDataWaiting(IrcSocket);
     if (!dataWaiting)
         return;
     NoteHeard();
@@ -369,9 +373,14 @@ bool ReceiveDataWaiting() {
     return dataWaiting;
 }
 
+bool ReceiveLineUnfinished() {
+    return unfinished.held;
+}
+
 void ResetReceiveState() {
     dataWaiting = false;
     unfinished = TUnfinishedLine{};
+    HeldInput.Clear();
 }
 
 } // namespace irc

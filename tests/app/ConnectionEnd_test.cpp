@@ -4,22 +4,29 @@
 // logged in and the open channels joined again.
 #include "AppFixture.h"
 
+#include "app/Commands.h"
 #include "app/ReconnectPlan.h"
 #include "irc/ClientConfig.h"
 #include "irc/Dispatch.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
+#include "platform/Console.h"
 #include "tv/Commands.h"
 #include "windows/LineView.h"
 #include "windows/SessionWindow.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 using Lines = std::vector<std::string>;
 
 class ConnectionEndTest : public AppTest {
@@ -201,6 +208,33 @@ TEST_F(ConnectionEndTest, AServerThatTakesNothingForTwoMinutesIsGivenUp) {
     EXPECT_FALSE(app->Connected);
     EXPECT_THAT(SessionLines(),
                 Contains("-- The server has taken nothing we sent for 120 s: connection given up"));
+}
+
+// Swallows what the shell escape writes on the console.
+class QuietConsole final : public platform::Console {
+public:
+    void Write(std::string_view) override {}
+};
+
+TEST_F(ConnectionEndTest, DuringTheShellEscapeAPingIsAnsweredAndOtherLinesWaitForTheReturn) {
+    StartConnected();
+    const std::string script = (home.Root() / "shell.sh").string();
+    TempHome::Write(script, "#!/bin/sh\nsleep 0.3\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ::setenv("COMSPEC", script.c_str(), 1);
+    QuietConsole console;
+    platform::installConsole(&console);
+    driver.AddLine(":irc.test NOTICE annie :while away");
+    driver.AddLine("PING :irc.test");
+    Dispatch(app::cmDosShell);
+    platform::installConsole(nullptr);
+    ::unsetenv("COMSPEC");
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("PONG :irc.test"));
+    EXPECT_THAT(SessionLines(), Not(Contains(HasSubstr("while away"))));
+    app->Idle();
+    app->Idle();
+    EXPECT_THAT(SessionLines(), Contains("while away"));
+    EXPECT_THAT(driver.TakeWritten(), IsEmpty());
 }
 
 TEST(ReconnectPlan, PausesGrowTo300SecondsWithAFifthOfJitterAndStartAgainAfterSuccess) {
