@@ -210,6 +210,24 @@ TEST_F(ConnectionEndTest, AServerThatTakesNothingForTwoMinutesIsGivenUp) {
                 Contains("-- The server has taken nothing we sent for 120 s: connection given up"));
 }
 
+TEST_F(ConnectionEndTest, AServerThatDrainsOneByteASecondIsKeptAndTypedLinesWaitInOurQueue) {
+    StartConnected();
+    driver.SetUnsent(900);
+    for (int second = 1; second <= 150; ++second) {
+        Advance(1'000);
+        driver.SetUnsent(static_cast<std::uint16_t>(900 - second));
+        irc::SendTypedLine("", "PRIVMSG #x :line " + std::to_string(second));
+        app->Idle();
+    }
+    EXPECT_TRUE(app->Connected);
+    EXPECT_THAT(driver.TakeWritten(), IsEmpty()) << "nothing handed on over the driver's backlog";
+    driver.SetUnsent(0);
+    app->Idle();
+    const Lines sent = driver.TakeWritten();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "PRIVMSG #x :line 1");
+}
+
 // Swallows what the shell escape writes on the console.
 class QuietConsole final : public platform::Console {
 public:
