@@ -228,6 +228,24 @@ TEST_F(ConnectionEndTest, AServerThatDrainsOneByteASecondIsKeptAndTypedLinesWait
     EXPECT_EQ(sent.front(), "PRIVMSG #x :line 1");
 }
 
+TEST_F(ConnectionEndTest, SetupOkWithAnotherServerMovesTheConnectionThere) {
+    StartConnected();
+    Receive({":annie!u@h JOIN #one"});
+    driver.TakeWritten();
+    const int opens = driver.Opens();
+    Dispatch(app::cmSetup, [&] {
+        // Typing replaces the selected text of the focused field, which is the host.
+        Type("127.0.0.1:7001");
+        backend->PushKey(tv::kbEnter);
+    });
+    EXPECT_EQ(irc::IrcHost.str(), "127.0.0.1:7001");
+    EXPECT_EQ(driver.Opens(), opens + 1);
+    EXPECT_TRUE(app->Connected);
+    EXPECT_THAT(driver.TakeWritten(),
+                ElementsAre("QUIT", "USER ann 1 1 :Ann", "NICK annie", "JOIN #one"));
+    EXPECT_THAT(SessionLines(), Contains("-- Changing server to 127.0.0.1:7001"));
+}
+
 // Swallows what the shell escape writes on the console.
 class QuietConsole final : public platform::Console {
 public:
