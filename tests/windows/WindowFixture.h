@@ -18,15 +18,17 @@
 
 namespace windowstest {
 
-// A clock whose ticks the test sets, so names-list deadlines pass when the test says so.
+// A clock whose ticks and time of day the test sets, so names-list deadlines pass when the
+// test says so.
 class ManualClock final : public platform::Clock {
 public:
     std::int32_t Ticks() const override { return ticks; }
-    platform::TimeOfDay LocalTime() const override { return {}; }
+    platform::TimeOfDay LocalTime() const override { return time; }
     std::int64_t MonotonicMs() const override {
         return static_cast<std::int64_t>(ticks / TicksPerSecond * 1000.0);
     }
     std::int32_t ticks = 1000;
+    platform::TimeOfDay time;
 };
 
 // A headless 80 x 25 application with the fake TCP driver recording what is sent and a manual
@@ -40,6 +42,7 @@ protected:
         app = std::make_unique<tv::TApplication>(std::move(screen));
         app->InitViews();
         irc::ResetSettings();
+        irc::ResetClientConfig();
         irc::installDesktopPort(&routes);
         irc::NickName = "me";
         // Lines are composed here, not paced: the flood tests set their own rate.
@@ -48,6 +51,7 @@ protected:
     ~WindowFixture() override {
         app.reset();
         irc::ResetSettings();
+        irc::ResetClientConfig();
         platform::installClock(nullptr);
     }
 
