@@ -109,7 +109,7 @@ void TIrcApp::Idle() {
         // A QUIT typed while no server listens has nobody to wait for.
         if (irc::Link.userQuit)
             QuitOnConnectionEnd();
-        else if (reconnect_.Due(NowMs()))
+        else if (reconnect_.Due(NowMs()) && !connecting_)
             Reconnect();
     }
     tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
@@ -260,6 +260,8 @@ void TIrcApp::ScheduleReconnect() {
 }
 
 void TIrcApp::Reconnect() {
+    if (connecting_)
+        return;
     reconnect_.Begin();
     if (const std::string problem = PortProblem(irc::IrcHost.view()); !problem.empty()) {
         irc::ShowText("", "", "Error - cannot connect to " + irc::IrcHost.str() + ": " + problem);

@@ -78,8 +78,10 @@ private:
     std::vector<std::string> OpenConnection(bool tls);
     // The nick and the server named on the command line replace the loaded ones.
     void ApplyCommandLine();
-    // Returns OpenConnection's lines about the addresses tried.
+    // Returns OpenConnection's lines about the addresses tried. While it runs, the screen and
+    // the keys are served; a quit then ends the attempt and the program.
     std::vector<std::string> ResolveAndOpen();
+    std::vector<std::string> LookUpAndOpen();
     void OpenSessionWindowAtStart();
     // Shows in the "IRC session" window what an open said: the look-up's messages `held`, the
     // addresses tried and why the open failed.
@@ -108,6 +110,8 @@ private:
     bool connectionEnded_ = false;
     // Start-up has opened the "IRC session" window and made its first attempt to connect.
     bool started_ = false;
+    // A connection is being opened: nothing may start another meanwhile.
+    bool connecting_ = false;
     std::int64_t connectedAtMs_ = 0;
     TReconnectPlan reconnect_;
 };

@@ -91,7 +91,9 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
     case cmSetup: {
         const base::String host = irc::IrcHost;
         SetupDialog();
-        if (started_ && !irc::IrcHost.empty() && !base::SameName(host.view(), irc::IrcHost.view()))
+        // Chosen while a connection is being opened, the new host serves the next attempt.
+        if (started_ && !connecting_ && !irc::IrcHost.empty() &&
+            !base::SameName(host.view(), irc::IrcHost.view()))
             ChangeServer();
         break;
     }

@@ -1,6 +1,7 @@
 #include "app/IrcApp.h"
 
 #include "app/Arguments.h"
+#include "app/ConnectPump.h"
 #include "app/HeldConsole.h"
 #include "app/LoginNames.h"
 #include "app/ParamLocation.h"
@@ -12,6 +13,7 @@
 #include "irc/Settings.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
+#include "tv/Commands.h"
 #include "tv/Desktop.h"
 #include "tv/MsgBox.h"
 #include "windows/SessionWindow.h"
@@ -46,16 +48,22 @@ void TIrcApp::Startup() {
     // A port that is not a number from 1 to 65535 is refused rather than dialled as whatever
     // its digits wrap to.
     const std::string portProblem = PortProblem(irc::IrcHost.view());
-    std::vector<std::string> attempts;
-    if (portProblem.empty())
-        attempts = ResolveAndOpen();
+    // The window comes first, so that it shows how the connection is coming along.
     OpenSessionWindowAtStart();
-    if (!portProblem.empty())
+    std::vector<std::string> attempts;
+    if (portProblem.empty()) {
+        if (!irc::IrcHost.empty())
+            irc::ShowText("", "", "-- Connecting to " + irc::IrcHost.str());
+        attempts = ResolveAndOpen();
+    } else {
         irc::ShowText("", "",
                       "Error - cannot connect to " + irc::IrcHost.str() + ": " + portProblem);
+    }
     ShowOpenReport(heldMessages_, attempts);
-    if (Connected)
+    if (Connected) {
+        irc::ShowText("", "", "-- Connected");
         irc::SendLogin();
+    }
     started_ = true;
 }
 
@@ -78,6 +86,17 @@ void TIrcApp::ApplyCommandLine() {
 }
 
 std::vector<std::string> TIrcApp::ResolveAndOpen() {
+    // The screen and the keys are served while the driver waits; a quit gives the open up.
+    TConnectPump pump(*this);
+    connecting_ = true;
+    const std::vector<std::string> report = LookUpAndOpen();
+    connecting_ = false;
+    if (pump.QuitAsked())
+        PutEvent(tv::TEvent::Command(tv::cmQuit));
+    return report;
+}
+
+std::vector<std::string> TIrcApp::LookUpAndOpen() {
     bool tls = false;
     {
         // A failed look-up is reported on the console, which would draw over the screen: the

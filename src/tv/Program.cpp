@@ -157,6 +157,21 @@ void TProgram::GetEvent(TEvent& event) {
     event = TEvent{};
 }
 
+bool TProgram::TakeReadyEvent(TEvent& event) {
+    if (!TakeQueuedEvent(event) && !TakeBackendEvent(event))
+        return false;
+    OfferToStatusLine(event);
+    return true;
+}
+
+std::vector<int> TProgram::InputDescriptors() const {
+    std::vector<int> fds;
+    for (const int fd : {backend_->InputFd(), backend_->WakeFd()})
+        if (fd >= 0)
+            fds.push_back(fd);
+    return fds;
+}
+
 void TProgram::PutEvent(const TEvent& event) {
     pending_.push_back(event);
 }

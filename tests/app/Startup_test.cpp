@@ -194,7 +194,8 @@ TEST_F(StartupTest, ARefusedConnectionSendsNoLoginYetTheSessionWindowOpensAndThe
     windows::TSessionWindow* session = SessionWindow();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->Title, "IRC session");
-    EXPECT_EQ(SessionLines(), Lines{"-- 127.0.0.1:7000 refused the connection"});
+    EXPECT_EQ(SessionLines(), (Lines{"-- Connecting to 127.0.0.1:7000",
+                                     "-- 127.0.0.1:7000 refused the connection"}));
 
     // Without a connection no receive step runs, whatever the driver holds.
     driver.AddLine(":irc.test NOTICE annie :never read");
