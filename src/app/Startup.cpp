@@ -89,7 +89,7 @@ std::vector<std::string> TIrcApp::ResolveAndOpen() {
     // The screen and the keys are served while the driver waits; a quit gives the open up.
     TConnectPump pump(*this);
     connecting_ = true;
-    const std::vector<std::string> report = LookUpAndOpen();
+    std::vector<std::string> report = LookUpAndOpen();
     connecting_ = false;
     if (pump.QuitAsked())
         PutEvent(tv::TEvent::Command(tv::cmQuit));
