@@ -148,6 +148,21 @@ class ChannelTest(ClientTestCase):
         c.wait_gone(IrcServer.TOPIC)
         c.wait_for_text("IRC session")
 
+    def test_a_pasted_block_goes_out_line_by_line_and_its_last_line_stays_typed(self):
+        bob = self.peer("bob")
+        bob.send("JOIN " + IrcServer.CHANNEL)
+        bob.expect(" 366 ")
+        c = self.start_client()
+        self.join_channel()
+        bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+        c.tmux("set-buffer", "-b", "zpaste", "pasted one\npasted two\nstill typing")
+        c.tmux("paste-buffer", "-p", "-b", "zpaste", "-t", "main")
+        bob.expect(r":annie!\S+ PRIVMSG %s :pasted one$" % IrcServer.CHANNEL)
+        bob.expect(r":annie!\S+ PRIVMSG %s :pasted two$" % IrcServer.CHANNEL)
+        c.wait_for_text("<annie> pasted two")
+        c.wait_for_text("still typing")
+        self.assertNotIn("<annie> still typing", c.screen())
+
     def test_a_private_message_opens_a_query_window_and_replies_go_back(self):
         c = self.start_client()
         bob = self.peer("bob")

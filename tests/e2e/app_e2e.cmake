@@ -6,6 +6,7 @@ set(app_e2e_cases
     StartupTest.test_command_line_overrides_nick_and_host_for_this_run_only
     ChannelTest.test_join_talk_see_a_nick_change_and_part
     ChannelTest.test_a_private_message_opens_a_query_window_and_replies_go_back
+    ChannelTest.test_a_pasted_block_goes_out_line_by_line_and_its_last_line_stays_typed
     EndingTest.test_alt_x_ends_the_program
     EndingTest.test_file_exit_ends_the_program
     EndingTest.test_closing_the_session_window_twice_quits
