@@ -147,6 +147,17 @@ void SendRejoin(const std::vector<std::string>& channels) {
 }
 
 void SendTypedLine(std::string_view name, std::string_view s) {
+    ComposeAndSend(name, s);
+    ShowWaiting(name);
+}
+
+void SendTypedLines(std::string_view name, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        ComposeAndSend(name, line);
+    ShowWaiting(name);
+}
+
+void ComposeAndSend(std::string_view name, std::string_view s) {
     base::String line(s);
     if (line.starts_with('/')) {
         if (base::LowerCase(base::FirstWord(line)).view() == "/msg")
@@ -158,7 +169,6 @@ void SendTypedLine(std::string_view name, std::string_view s) {
         ShowText(name, "<" + NickName + "> ", line);
         SendLineFrom(name, base::String("PRIVMSG ") + name + " :" + line);
     }
-    ShowWaiting(name);
 }
 
 void ShowWaiting(std::string_view name) {

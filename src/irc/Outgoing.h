@@ -37,6 +37,10 @@ void SendRejoin(const std::vector<std::string>& channels);
 // "privmsg"); the "IRC session" window and the listing window send the text unchanged; other
 // windows echo it behind "<nick> " and send it as a PRIVMSG to the window's name.
 void SendTypedLine(std::string_view name, std::string_view s);
+// The same for several lines (a paste), the window told once how many wait.
+void SendTypedLines(std::string_view name, const std::vector<std::string>& lines);
+// SendTypedLine without the word on waiting lines.
+void ComposeAndSend(std::string_view name, std::string_view s);
 
 void SendPart(std::string_view channel);                          // "PART #c"
 void SendQuit();                                                  // "QUIT"

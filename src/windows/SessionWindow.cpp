@@ -252,10 +252,9 @@ void TSessionWindow::SendPasted() {
             tv::cmYes)
             return;
     }
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines)
         history_.Add(line);
-        irc::SendTypedLine(Name, line);
-    }
+    irc::SendTypedLines(Name, lines);
 }
 
 // Tab completes only in the input line; elsewhere, and with no word before the cursor, it

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,19 @@ TEST_F(FloodTest, PastedLinesLeaveAtTheRateAndTheWindowIsToldHowManyWait) {
     Advance(4100);
     EXPECT_THAT(driver.TakeWritten(),
                 ElementsAre("PRIVMSG #chan :line 7", "PRIVMSG #chan :line 8"));
+}
+
+TEST_F(FloodTest, APasteSentAsOneBatchSaysOnceHowManyWait) {
+    auto& chan = AddView("#chan", 70);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 30; ++i)
+        lines.push_back("line " + std::to_string(i));
+    irc::SendTypedLines("#chan", lines);
+    EXPECT_EQ(driver.TakeWritten().size(), 5u);
+    const auto notices = std::count_if(chan.lines.begin(), chan.lines.end(),
+                                       [](const std::string& l) { return l.starts_with("-- "); });
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(chan.lines.back(), "-- 25 lines wait to be sent (one every 2 s)");
 }
 
 TEST_F(FloodTest, ASettableRate) {
