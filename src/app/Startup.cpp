@@ -8,6 +8,7 @@
 #include "app/Params.h"
 #include "app/PortCheck.h"
 #include "app/SetupDialog.h"
+#include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
@@ -63,6 +64,9 @@ void TIrcApp::Startup() {
     if (Connected) {
         irc::ShowText("", "", "-- Connected");
         irc::SendLogin();
+    } else if (portProblem.empty() && !irc::IrcHost.empty() && irc::Config.reconnect) {
+        // A server that is down at start is tried again as one lost later would be.
+        ScheduleReconnect();
     }
     started_ = true;
 }

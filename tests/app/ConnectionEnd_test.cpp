@@ -154,6 +154,29 @@ TEST_F(ConnectionEndTest, ARefusedAttemptIsShownAndTheNextPauseIsLonger) {
     EXPECT_THAT(driver.TakeWritten(), ElementsAre("USER ann 1 1 :Ann", "NICK annie"));
 }
 
+TEST_F(ConnectionEndTest, AServerDownAtStartIsTriedAgainUnlessReconnectingIsOff) {
+    for (const bool reconnect : {true, false}) {
+        SCOPED_TRACE(reconnect);
+        irc::Config.reconnect = reconnect;
+        TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:7000\r\n");
+        driver.refuseOpens = 1;
+        backend->OnEmpty = [](tv::THeadlessBackend& b) { b.PushKey(tv::kbEnter); };
+        app->Startup();
+        backend->OnEmpty = nullptr;
+        ASSERT_FALSE(app->Connected);
+        Advance(6'100);
+        app->Idle();
+        EXPECT_EQ(app->Connected, reconnect);
+        EXPECT_EQ(driver.TakeWritten().size(), reconnect ? 2u : 0u);
+        if (app->Connected) {
+            driver.CloseByPeer();
+            irc::Config.reconnect = false;
+            Receive({});
+            EXPECT_TRUE(QuitPosted());
+        }
+    }
+}
+
 TEST_F(ConnectionEndTest, AQuitTypedWhileWaitingToReconnectEndsTheProgram) {
     StartConnected();
     driver.CloseByPeer();

@@ -194,8 +194,11 @@ TEST_F(StartupTest, ARefusedConnectionSendsNoLoginYetTheSessionWindowOpensAndThe
     windows::TSessionWindow* session = SessionWindow();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->Title, "IRC session");
-    EXPECT_EQ(SessionLines(), (Lines{"-- Connecting to 127.0.0.1:7000",
-                                     "-- 127.0.0.1:7000 refused the connection"}));
+    const Lines lines = SessionLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "-- Connecting to 127.0.0.1:7000");
+    EXPECT_EQ(lines[1], "-- 127.0.0.1:7000 refused the connection");
+    EXPECT_EQ(lines[2].rfind("-- Reconnecting in ", 0), 0u) << lines[2];
 
     // Without a connection no receive step runs, whatever the driver holds.
     driver.AddLine(":irc.test NOTICE annie :never read");
