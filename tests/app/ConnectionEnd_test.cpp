@@ -122,14 +122,14 @@ TEST_F(ConnectionEndTest, TheWindowsStayTheLoginAndTheChannelsWithTheirKeysComeB
     EXPECT_NE(Window("#one"), nullptr);
     EXPECT_NE(Window("#two"), nullptr);
 
-    const int opens = driver.Opens();
+    const int opens = static_cast<int>(driver.opens.size());
     Advance(4'900);
     app->Idle();
-    EXPECT_EQ(driver.Opens(), opens) << "not before the pause is over";
+    EXPECT_EQ(static_cast<int>(driver.opens.size()), opens) << "not before the pause is over";
     EXPECT_GT(app->IdleTimeoutMs(), 0);
     Advance(1'300);
     app->Idle();
-    EXPECT_EQ(driver.Opens(), opens + 1);
+    EXPECT_EQ(static_cast<int>(driver.opens.size()), opens + 1);
     EXPECT_TRUE(app->Connected);
     EXPECT_THAT(SessionLines(), Contains("-- Connected"));
     EXPECT_THAT(driver.TakeWritten(),
@@ -141,9 +141,10 @@ TEST_F(ConnectionEndTest, ARefusedAttemptIsShownAndTheNextPauseIsLonger) {
     driver.CloseByPeer();
     Receive({});
     EXPECT_THAT(SessionLines(), Contains("-- The server closed the connection"));
-    driver.refuseOpens = 1;
+    driver.refuseOpens = true;
     Advance(6'100);
     app->Idle();
+    driver.refuseOpens = false;
     EXPECT_FALSE(app->Connected);
     EXPECT_THAT(SessionLines(), Contains("-- 127.0.0.1:7000 refused the connection"));
     EXPECT_GE(AnnouncedPause(), 10);
@@ -159,10 +160,11 @@ TEST_F(ConnectionEndTest, AServerDownAtStartIsTriedAgainUnlessReconnectingIsOff)
         SCOPED_TRACE(reconnect);
         irc::Config.reconnect = reconnect;
         TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:7000\r\n");
-        driver.refuseOpens = 1;
+        driver.refuseOpens = true;
         backend->OnEmpty = [](tv::THeadlessBackend& b) { b.PushKey(tv::kbEnter); };
         app->Startup();
         backend->OnEmpty = nullptr;
+        driver.refuseOpens = false;
         ASSERT_FALSE(app->Connected);
         Advance(6'100);
         app->Idle();
@@ -255,14 +257,14 @@ TEST_F(ConnectionEndTest, SetupOkWithAnotherServerMovesTheConnectionThere) {
     StartConnected();
     Receive({":annie!u@h JOIN #one"});
     driver.TakeWritten();
-    const int opens = driver.Opens();
+    const int opens = static_cast<int>(driver.opens.size());
     Dispatch(app::cmSetup, [&] {
         // Typing replaces the selected text of the focused field, which is the host.
         Type("127.0.0.1:7001");
         backend->PushKey(tv::kbEnter);
     });
     EXPECT_EQ(irc::IrcHost.str(), "127.0.0.1:7001");
-    EXPECT_EQ(driver.Opens(), opens + 1);
+    EXPECT_EQ(static_cast<int>(driver.opens.size()), opens + 1);
     EXPECT_TRUE(app->Connected);
     EXPECT_THAT(driver.TakeWritten(),
                 ElementsAre("QUIT", "USER ann 1 1 :Ann", "NICK annie", "JOIN #one"));

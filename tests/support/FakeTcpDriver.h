@@ -17,13 +17,18 @@ namespace support {
 
 // A TCP driver for tests: it sits in a vector of the table with the driver signature, answers
 // identify, open, close, status, read and write, delivers a script of server lines through
-// line-mode reads, and records every line the client writes. Creating it also runs
-// FindTcpDriver, so the wrappers of net/ reach it at once.
+// line-mode reads, and records every open asked for and every line the client writes. With
+// `refuseOpens` set it refuses each open as a driver does when the server is down. Creating it
+// also runs FindTcpDriver, so the wrappers of net/ reach it at once.
 class FakeTcpDriver final : public platform::InterruptHandler {
 public:
     struct Write {
         std::string text;
         std::uint8_t options = 0; // AL of the call
+    };
+    struct Open {
+        net::IpAddress address;
+        std::uint16_t port;
     };
 
     explicit FakeTcpDriver(std::uint8_t vector = 0x60) : vector_(vector) {
@@ -75,10 +80,6 @@ public:
     }
     const std::vector<Write>& Writes() const { return writes_; }
     int StatusCalls() const { return statusCalls_; }
-    // TCP opens asked for, refused ones included.
-    int Opens() const { return opens_; }
-    // The next this many opens are refused, as by a server that is down.
-    int refuseOpens = 0;
     int ReadCalls() const { return readCalls_; }
     std::uint16_t LastReadTicks() const { return lastReadTicks_; }
 
@@ -91,18 +92,7 @@ public:
             regs.EsDi = &info_;
             return;
         case net::fnTcpOpen:
-            ++opens_;
-            if (refuseOpens > 0) {
-                --refuseOpens;
-                regs.BX = net::NoHandle;
-                regs.SetDL(net::drRefused);
-                return;
-            }
-            regs.BX = Handle;
-            regs.AX = 40000;
-            regs.SetDL(0);
-            established_ = true;
-            return;
+            return OpenConnection(regs);
         case net::fnTcpClose:
             established_ = false;
             regs.SetDL(0);
@@ -134,7 +124,28 @@ public:
 
     static constexpr std::uint16_t Handle = 3;
 
+    bool refuseOpens = false;
+    std::vector<Open> opens;
+
 private:
+    // The address comes in DI and SI, a byte a half, the port in CX.
+    void OpenConnection(platform::Registers& regs) {
+        opens.push_back(
+            {{static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
+              static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)},
+             regs.CX});
+        if (refuseOpens) {
+            regs.BX = net::NoHandle;
+            regs.AX = 0;
+            regs.SetDL(net::drRefused);
+            return;
+        }
+        regs.BX = Handle;
+        regs.AX = 40000;
+        regs.SetDL(0);
+        established_ = true;
+    }
+
     // Received bytes not yet read, each line counted with its CR LF.
     std::size_t WaitingBytes() const { return waiting_; }
 
@@ -181,7 +192,6 @@ private:
     std::uint16_t unsent_ = 0;
     bool openLine_ = false; // the last queued line still waits for its end
     int statusCalls_ = 0;
-    int opens_ = 0;
     int readCalls_ = 0;
     std::uint16_t lastReadTicks_ = 0;
 };
