@@ -209,6 +209,10 @@ std::vector<std::string> TIrcApp::OpenConnection(bool tls) {
     if (addrs.size() <= 1 && (addrs.empty() || !addrs.front().IsV6())) {
         // One IPv4 address, or none found, opens as it always has.
         const net::IpAddress addr = addrs.empty() ? net::IpAddress{} : addrs.front().Ipv4();
+        if (!addrs.empty())
+            irc::ShowText("", "",
+                          "-- Connecting to " + addrs.front().WithPort(irc::ServerPort) +
+                              (tls ? " (TLS)" : ""));
         Connected = net::TcpOpen(addr, 0, irc::ServerPort, options, irc::IrcSocket);
         if (!addrs.empty() && !Connected &&
             (driver_ == nullptr || driver_->LastOpenError().empty()))
@@ -267,7 +271,6 @@ void TIrcApp::Reconnect() {
         irc::ShowText("", "", "Error - cannot connect to " + irc::IrcHost.str() + ": " + problem);
         return;
     }
-    irc::ShowText("", "", "-- Connecting to " + irc::IrcHost.str());
     std::vector<std::string> atStart = std::move(heldMessages_);
     const std::vector<std::string> attempts = ResolveAndOpen();
     // The look-up's messages of a reconnect are shown now, not kept for the end.

@@ -12,6 +12,7 @@
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
+#include "net/HostAddress.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
 #include "tv/Commands.h"
@@ -53,8 +54,6 @@ void TIrcApp::Startup() {
     OpenSessionWindowAtStart();
     std::vector<std::string> attempts;
     if (portProblem.empty()) {
-        if (!irc::IrcHost.empty())
-            irc::ShowText("", "", "-- Connecting to " + irc::IrcHost.str());
         attempts = ResolveAndOpen();
     } else {
         irc::ShowText("", "",
@@ -102,6 +101,9 @@ std::vector<std::string> TIrcApp::ResolveAndOpen() {
 
 std::vector<std::string> TIrcApp::LookUpAndOpen() {
     bool tls = false;
+    const base::String host = net::HostOfHostPort(irc::IrcHost);
+    if (!host.empty() && !net::HostAddress::Parse(host.view()))
+        irc::ShowText("", "", "-- Looking up " + host.str());
     {
         // A failed look-up is reported on the console, which would draw over the screen: the
         // message is held, shown in the "IRC session" window and written out at the end.

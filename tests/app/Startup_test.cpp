@@ -120,6 +120,9 @@ TEST_F(StartupTest, AHostThatCannotBeFoundIsReportedInTheSessionWindowNotOverThe
     RunStartup([&](int) { backend->PushKey(tv::kbEnter); });
     app->Idle();
     EXPECT_TRUE(OnScreen("Error - unable to locate no-such-host-zendrel")) << ScreenText();
+    const Lines lines = SessionLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "-- Looking up no-such-host-zendrel");
 }
 
 TEST_F(StartupTest, ReceptionHandlesOneLinePerIdlePassAndTheServerGoingAwayEndsTheRun) {
