@@ -103,7 +103,10 @@ void OnMessage(TIrcLine& l) {
 
 void OnJoin(TIrcLine& l) {
     if (IsOwn(l.Nick)) {
-        OpenSessionWindow(l.Target, l.Target);
+        // A join again after a reconnect finds its window still open: it neither opens another
+        // nor takes the focus.
+        if (!WindowExists(l.Target))
+            OpenSessionWindow(l.Target, l.Target);
         SendTopicRequest(l.Target);
     }
     ShowText(l.Target, Notice, l.Nick + " has joined " + l.Target);

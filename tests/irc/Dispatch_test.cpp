@@ -106,6 +106,18 @@ TEST(Dispatch, OwnJoinOpensTheChannelWindowAndAsksForTheTopic) {
     EXPECT_THAT(t.Shown(""), IsEmpty());
 }
 
+TEST(Dispatch, OwnJoinForAnOpenWindowKeepsItAndTheFocus) {
+    DispatchTranscript t;
+    t.Receive(":me!u@h JOIN #chat");
+    t.Receive(":Bob!b@h PRIVMSG me :hi");
+    t.desktop.windows.splice(t.desktop.windows.begin(), t.desktop.windows,
+                             std::next(t.desktop.windows.begin())); // the user went to bob
+    t.Receive(":me!u@h JOIN #chat");
+    EXPECT_EQ(t.WindowCount("#chat"), 1);
+    EXPECT_EQ(t.desktop.windows.front().name, "bob");
+    EXPECT_THAT(t.Shown("#chat"), ElementsAre("-- me has joined #chat", "-- me has joined #chat"));
+}
+
 TEST(Dispatch, OwnPartClosesTheWindowWithoutANotice) {
     DispatchTranscript t;
     t.Receive(":me!u@h JOIN #chat");
