@@ -1,9 +1,11 @@
 #include "irc/Outgoing.h"
 
-#include "base/TextUtil.h"
-#include "irc/IrcLine.h"
+#include "irc/MessageSplit.h"
 #include "irc/Settings.h"
 #include "net/TcpDriver.h"
+
+#include <initializer_list>
+#include <string>
 
 namespace irc {
 namespace {
@@ -14,44 +16,36 @@ bool IsChannelName(std::string_view s) {
 
 // Text that would reach the wire as a line end would let typed or server text start a second
 // command; the driver ends every line itself, so CR and LF never go out inside one.
-base::String WithoutLineEnds(std::string_view text) {
-    base::String r;
+std::string WithoutLineEnds(std::string_view text) {
+    std::string r;
     for (const char c : text)
         if (c != '\r' && c != '\n')
             r += c;
     return r;
 }
 
+void SendParts(std::initializer_list<std::string_view> parts) {
+    std::string line;
+    for (const std::string_view part : parts)
+        line.append(part);
+    SendLine(line);
+}
+
 } // namespace
 
 void SendLine(std::string_view text) {
-    net::TcpWrite(WithoutLineEnds(text), true, false, IrcSocket);
+    const std::string line = WithoutLineEnds(text);
+    net::TcpWrite(CutAtCharacter(line, MaxLineBytes), true, false, IrcSocket);
 }
 
 void SendLogin() {
     // The colon makes the full name one parameter even when it holds blanks or is empty.
-    SendLine("USER " + UserName + " 1 1 :" + FullName);
-    SendLine("NICK " + NickName);
-}
-
-void SendTypedLine(std::string_view name, std::string_view s) {
-    base::String line(s);
-    if (line.starts_with('/')) {
-        if (base::LowerCase(base::FirstWord(line)).view() == "/msg")
-            line = "/privmsg " + base::AfterFirstWord(line);
-        SendLine(line.view().substr(1));
-        return;
-    }
-    if (name.empty() || name.front() == '$') {
-        SendLine(line);
-        return;
-    }
-    ShowText(name, "<" + NickName + "> ", line);
-    SendLine(base::String("PRIVMSG ") + name + " :" + line);
+    SendParts({"USER ", UserName, " 1 1 :", FullName});
+    SendParts({"NICK ", NickName});
 }
 
 void SendPart(std::string_view channel) {
-    SendLine(base::String("PART ") + channel);
+    SendParts({"PART ", channel});
 }
 
 void SendQuit() {
@@ -59,35 +53,35 @@ void SendQuit() {
 }
 
 void SendKick(std::string_view channel, std::string_view nick) {
-    SendLine(base::String("KICK ") + channel + " " + nick);
+    SendParts({"KICK ", channel, " ", nick});
 }
 
 void SendMode(std::string_view channel, std::string_view mode) {
-    SendLine(base::String("MODE ") + channel + " " + mode);
+    SendParts({"MODE ", channel, " ", mode});
 }
 
 void SendInvite(std::string_view channel, std::string_view nick) {
-    SendLine(base::String("INVITE ") + nick + " " + channel);
+    SendParts({"INVITE ", nick, " ", channel});
 }
 
 void SendTopic(std::string_view channel, std::string_view topic) {
-    SendLine(base::String("TOPIC ") + channel + " :" + topic);
+    SendParts({"TOPIC ", channel, " :", topic});
 }
 
 void SendTopicRequest(std::string_view channel) {
-    SendLine(base::String("TOPIC ") + channel);
+    SendParts({"TOPIC ", channel});
 }
 
 void SendJoin(std::string_view channel) {
-    SendLine(base::String("JOIN ") + channel);
+    SendParts({"JOIN ", channel});
 }
 
 void SendNick(std::string_view nick) {
-    SendLine(base::String("NICK ") + nick);
+    SendParts({"NICK ", nick});
 }
 
 void SendPong(std::string_view token) {
-    SendLine(base::String("PONG ") + token);
+    SendParts({"PONG ", token});
 }
 
 bool JoinChannel(std::string_view answer) {

@@ -5,17 +5,13 @@
 namespace irc {
 
 // Every line the client sends goes out through SendLine: one write on the server connection,
-// the driver adding the line end. Nothing is checked, queued or retried.
+// the driver adding the line end. A line is cut to the 510 bytes a server takes, at a character
+// boundary; composers that may run longer split their text first. Nothing is checked, queued or
+// retried.
 void SendLine(std::string_view text);
 
 // The login: "USER <user> 1 1 :<full name>", then "NICK <nick>".
 void SendLogin();
-
-// Composes and sends a line typed into the session window named `name`, with the local echo
-// in channel and query windows: "/" lines go out raw without the slash ("/msg" becoming
-// "privmsg"); the "IRC session" window and the listing window send the text unchanged; other
-// windows echo it behind "<nick> " and send it as a PRIVMSG to the window's name.
-void SendTypedLine(std::string_view name, std::string_view s);
 
 void SendPart(std::string_view channel);                          // "PART #c"
 void SendQuit();                                                  // "QUIT"
