@@ -1,6 +1,7 @@
 #include "irc/Dispatch.h"
 
 #include "base/TextUtil.h"
+#include "irc/CtcpReply.h"
 #include "irc/DesktopPort.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
@@ -75,6 +76,8 @@ void OnMessage(TIrcLine& l) {
     if (!l.Target.empty())
         Beep();
     l.Text = base::WithoutColon(base::WordsFrom(l.Text, 3));
+    if (l.Command.view() == "privmsg")
+        CtcpReply(l.Nick, l.Text);
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
 }
 

@@ -1,6 +1,7 @@
 #include "irc/Settings.h"
 
 #include "irc/ClientConfig.h"
+#include "irc/CtcpReply.h"
 #include "irc/DesktopPort.h"
 
 namespace irc {
@@ -24,6 +25,7 @@ void ResetSettings() {
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
+    ResetCtcpReplies();
     installDesktopPort(nullptr);
 }
 
