@@ -88,7 +88,7 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
         InviteOnlyDialog();
         break;
     case cmSetup:
-        SetupDialog();
+        SetupDialog(Connected);
         break;
     default:
         return;

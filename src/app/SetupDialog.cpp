@@ -2,6 +2,8 @@
 
 #include "app/Params.h"
 #include "app/PortCheck.h"
+#include "irc/CurrentNick.h"
+#include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "tv/Button.h"
 #include "tv/Desktop.h"
@@ -54,7 +56,7 @@ tv::TInputLine* AddSetupField(tv::TDialog& dialog, int x, int y, int width, int 
     return input;
 }
 
-void SetupDialog() {
+void SetupDialog(bool connected) {
     tv::TRect bounds = tv::TProgram::deskTop->GetExtent();
     bounds.grow(-5, -5);
     auto dialog = std::make_unique<TSetupDialog>(bounds, "IRC setup");
@@ -76,9 +78,12 @@ void SetupDialog() {
 
     if (tv::TProgram::deskTop->ExecView(dialog.get()) != tv::cmOK)
         return;
+    const bool nickChanged = nick->Data != irc::CurrentNick();
     irc::UserName = user->Data;
     irc::FullName = full->Data;
     irc::NickName = nick->Data;
+    if (connected && nickChanged)
+        irc::SendNick(irc::NickName);
     irc::IrcHost = host->Data;
     if (const std::string problem = SaveParams(); !problem.empty())
         tv::MessageBox(problem, tv::mfError | tv::mfOKButton);
