@@ -11,6 +11,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace irc {
@@ -145,7 +146,11 @@ void OnQuit(TIrcLine& l) {
 }
 
 void OnPing(TIrcLine& l) {
-    SendPong(Word(l, 2));
+    // A token may run past one read: the answer carries all of it that has arrived.
+    std::string token(base::WordsFrom(l.Text, 2).view());
+    for (l.Text.clear(); ContinueLine(l); l.Text.clear())
+        token += l.Text.view();
+    SendPong(token);
     ShowText(SessionName, Notice, "PING PONG --");
 }
 

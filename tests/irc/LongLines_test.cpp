@@ -1,5 +1,6 @@
 // Lines longer than the old 255-byte bound: whole up to the 510 bytes a server takes, split
 // into several messages beyond that, never cut inside a character, echoed as they were sent.
+#include "DispatchTranscript.h"
 #include "RouteFixture.h"
 #include "base/TextUtil.h"
 #include "irc/MessageSplit.h"
@@ -217,6 +218,21 @@ TEST_F(LongLineTest, AMessageWithoutBlanksSplitsBetweenCharacters) {
         received += piece;
     }
     EXPECT_EQ(received, text);
+}
+
+// The server's PING token runs past one read of the line; the PONG carries all of it, and the
+// next line is read as a line of its own.
+TEST(LongPing, ThePongCarriesTheWholeToken) {
+    for (const std::size_t length : {10u, 250u, 400u, 500u}) {
+        SCOPED_TRACE(length);
+        irctest::DispatchTranscript t;
+        const std::string token = ":" + std::string(length, 't');
+        t.Receive("PING " + token);
+        EXPECT_THAT(t.Sent(), ElementsAre("PONG " + token));
+        t.Receive("PING :next");
+        EXPECT_THAT(t.Sent(), ElementsAre("PONG :next"));
+        EXPECT_THAT(t.Shown(""), ElementsAre("-- PING PONG --", "-- PING PONG --"));
+    }
 }
 
 } // namespace
