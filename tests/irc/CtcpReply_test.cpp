@@ -123,8 +123,9 @@ TEST_F(CtcpReplyTest, TheIntervalStartsAfreshForEachRun) {
 // Through the receive step: requests in private and channel messages are answered to the
 // sender; a CTCP answer that comes to us as a NOTICE is never answered back.
 TEST(CtcpThroughDispatch, RequestsInMessagesAreAnsweredRepliesInNoticesAreNot) {
-    support::FakeClock clock;
     irctest::DispatchTranscript t;
+    // After the transcript, whose clean start puts the system clock back.
+    support::FakeClock clock;
     t.Receive(":me!u@h JOIN #chat");
     t.Sent();
     t.Receive(":bob!b@h PRIVMSG me :\x01PING 77\x01");
