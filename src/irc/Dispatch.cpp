@@ -148,7 +148,8 @@ void OnQuit(TIrcLine& l) {
 void OnPing(TIrcLine& l) {
     // A token may run past one read: the answer carries all of it that has arrived.
     std::string token(base::WordsFrom(l.Text, 2).view());
-    for (l.Text.clear(); ContinueLine(l); l.Text.clear())
+    // A refill that delivers nothing ends it, as the connection then has nothing more now.
+    for (l.Text.clear(); ContinueLine(l) && !l.Text.empty(); l.Text.clear())
         token += l.Text.view();
     SendPong(token);
     ShowText(SessionName, Notice, "PING PONG --");

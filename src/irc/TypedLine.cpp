@@ -7,6 +7,7 @@
 #include "irc/Outgoing.h"
 #include "irc/OwnMessage.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -270,7 +271,7 @@ TOutcome Ctcp(TTyped& t) {
         return TOutcome::Usage;
     const std::string request = t.args.empty() ? word : Joined({word, " ", t.args});
     // The closing \x01 must survive the cut of a long request.
-    const std::size_t room = MessageRoom("PRIVMSG", nick) - 2;
+    const std::size_t room = std::max<std::size_t>(MessageRoom("PRIVMSG", nick), 2) - 2;
     SendLine(Joined({"PRIVMSG ", nick, " :\x01", CutAtCharacter(request, room), "\x01"}));
     Tell(t.window, Joined({"CTCP ", word, " sent to ", nick}));
     return TOutcome::Done;
