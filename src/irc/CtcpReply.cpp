@@ -81,9 +81,8 @@ std::optional<std::string_view> RequestOf(std::string_view message) {
     if (!message.starts_with('\x01'))
         return std::nullopt;
     message.remove_prefix(1);
-    if (message.ends_with('\x01'))
-        message.remove_suffix(1);
-    return message;
+    // The request ends at the next mark; nothing after it is echoed back.
+    return message.substr(0, message.find('\x01'));
 }
 
 } // namespace

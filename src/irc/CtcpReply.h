@@ -16,9 +16,9 @@ enum class TCtcpReply {
 inline constexpr long long CtcpReplyIntervalMs = 2000;
 
 // Answers a CTCP request that `nick` sent in a PRIVMSG. `message` is the message's text as
-// received: a request is wrapped in \x01 marks ("\x01VERSION\x01", "\x01PING 1234\x01"; the
-// closing mark may be missing), and any other text is NotOurs at once. VERSION, PING, TIME,
-// CLIENTINFO and SOURCE get a "NOTICE nick :\x01WORD ...\x01" answer (PING with its own
+// received: a request begins with a \x01 mark and runs to the next one or to the end of the text
+// ("\x01VERSION\x01", "\x01PING 1234\x01"), and any other text is NotOurs at once. VERSION, PING,
+// TIME, CLIENTINFO and SOURCE get a "NOTICE nick :\x01WORD ...\x01" answer (PING with its own
 // arguments back); the word is read without regard to case. The time between answers is taken
 // from the program's clock.
 TCtcpReply CtcpReply(std::string_view nick, std::string_view message);

@@ -78,9 +78,12 @@ TEST_F(CtcpReplyTest, OtherRequestsAndPlainTextAreNotOursAndSendNothing) {
     EXPECT_THAT(driver.TakeWritten(), IsEmpty());
 }
 
-TEST_F(CtcpReplyTest, ARequestWithoutItsClosingMarkIsStillAnswered) {
+TEST_F(CtcpReplyTest, TheRequestEndsAtItsClosingMarkOrTheEndOfTheText) {
     EXPECT_EQ(CtcpReply("bob", "\x01PING 42"), TCtcpReply::Sent);
-    EXPECT_THAT(driver.TakeWritten(), ElementsAre("NOTICE bob :\x01PING 42\x01"));
+    Later();
+    EXPECT_EQ(CtcpReply("bob", "\x01PING 43\x01 more \x01VERSION\x01"), TCtcpReply::Sent);
+    EXPECT_THAT(driver.TakeWritten(),
+                ElementsAre("NOTICE bob :\x01PING 42\x01", "NOTICE bob :\x01PING 43\x01"));
 }
 
 TEST_F(CtcpReplyTest, AtMostOneAnswerEveryTwoSecondsFromAnyone) {
