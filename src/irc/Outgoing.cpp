@@ -2,6 +2,7 @@
 
 #include "irc/MessageSplit.h"
 #include "irc/Settings.h"
+#include "irc/TypedLine.h"
 #include "net/TcpDriver.h"
 
 #include <initializer_list>
@@ -42,6 +43,10 @@ void SendLogin() {
     // The colon makes the full name one parameter even when it holds blanks or is empty.
     SendParts({"USER ", UserName, " 1 1 :", FullName});
     SendParts({"NICK ", NickName});
+}
+
+void SendTypedLine(std::string_view name, std::string_view s) {
+    RunTypedLine(name, s);
 }
 
 void SendPart(std::string_view channel) {

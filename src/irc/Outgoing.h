@@ -13,6 +13,10 @@ void SendLine(std::string_view text);
 // The login: "USER <user> 1 1 :<full name>", then "NICK <nick>".
 void SendLogin();
 
+// Composes and sends a line typed into the session window named `name`, with its echo, as
+// RunTypedLine (irc/TypedLine.h) does with its table of typed commands.
+void SendTypedLine(std::string_view name, std::string_view s);
+
 void SendPart(std::string_view channel);                          // "PART #c"
 void SendQuit();                                                  // "QUIT"
 void SendKick(std::string_view channel, std::string_view nick);   // "KICK #c nick"

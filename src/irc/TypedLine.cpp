@@ -348,7 +348,7 @@ void PlainText(std::string_view window, std::string_view text) {
 
 } // namespace
 
-void SendTypedLine(std::string_view window, std::string_view line) {
+void RunTypedLine(std::string_view window, std::string_view line) {
     if (line.starts_with("//"))
         PlainText(window, line.substr(1));
     else if (line.starts_with('/'))

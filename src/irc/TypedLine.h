@@ -10,6 +10,6 @@ namespace irc {
 // without its slash. "//" begins text that itself begins with "/". Other text is a message to
 // a channel or query window's name, split where one line cannot hold it and echoed line by line
 // behind "<nick> "; in the "IRC session" and listing windows it goes out unchanged.
-void SendTypedLine(std::string_view window, std::string_view line);
+void RunTypedLine(std::string_view window, std::string_view line);
 
 } // namespace irc

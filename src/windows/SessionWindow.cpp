@@ -5,7 +5,6 @@
 #include "irc/ClientConfig.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
-#include "irc/TypedLine.h"
 #include "platform/Clock.h"
 #include "platform/TickRates.h"
 #include "platform/TickTimer.h"

@@ -2,9 +2,9 @@
 // of at most 510 bytes, and text typed as whole UTF-8 characters goes out as whole characters,
 // however the command table composes it and wherever a long message is split.
 #include "fuzz/FuzzCheck.h"
+#include "irc/Outgoing.h"
 #include "irc/RecordingDesktop.h"
 #include "irc/Settings.h"
-#include "irc/TypedLine.h"
 #include "support/FakeTcpDriver.h"
 #include "support/ProgramState.h"
 

@@ -5,7 +5,6 @@
 #include "base/TextUtil.h"
 #include "irc/MessageSplit.h"
 #include "irc/Outgoing.h"
-#include "irc/TypedLine.h"
 
 #include <gmock/gmock.h>
 

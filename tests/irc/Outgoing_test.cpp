@@ -1,6 +1,5 @@
 #include "RouteFixture.h"
 #include "irc/Outgoing.h"
-#include "irc/TypedLine.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Lines typed into session windows: the protocol lines each command sends, and what the window
 // it was typed in (or the window it concerns) shows.
 #include "RouteFixture.h"
-#include "irc/TypedLine.h"
+#include "irc/Outgoing.h"
 
 #include <gmock/gmock.h>
 
