@@ -58,17 +58,19 @@ std::vector<std::string> SendMessage(TMessageKind kind, std::string_view target,
 void ShowLongText(std::string_view name, std::string_view prefix, std::string_view text) {
     base::String shownPrefix(prefix);
     std::string_view window = name;
-    do {
+    for (;;) {
         if (!OfferPiece(window, shownPrefix, text)) {
             if (window.empty())
                 return;
             window = {};
             continue;
         }
+        if (text.empty())
+            return;
         // Continuation lines line up under the text, however wide the prefix is drawn.
         shownPrefix.assign(
             std::string(static_cast<std::size_t>(base::TextWidth(shownPrefix)), ' '));
-    } while (!text.empty());
+    }
 }
 
 } // namespace irc

@@ -165,4 +165,11 @@ TEST_F(TypedLineTest, TheEchoUsesTheNickOfTheMoment) {
     EXPECT_THAT(Shown("#chat"), ElementsAre("* alice dances", "<alice> hi"));
 }
 
+// A window that is gone by the time its echo comes: the "IRC session" window shows it.
+TEST_F(TypedLineTest, AnEchoWithoutItsWindowGoesToTheSessionWindow) {
+    SendTypedLine("#gone", "still there?");
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("PRIVMSG #gone :still there?"));
+    EXPECT_THAT(Shown(""), ElementsAre("<me> still there?"));
+}
+
 } // namespace
