@@ -2,6 +2,7 @@
 
 #include "app/Params.h"
 #include "app/PortCheck.h"
+#include "base/TextUtil.h"
 #include "irc/CurrentNick.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
@@ -78,11 +79,13 @@ void SetupDialog(bool connected) {
 
     if (tv::TProgram::deskTop->ExecView(dialog.get()) != tv::cmOK)
         return;
+    // A new server is logged in to afresh, with the new nick.
+    const bool sameServer = base::SameName(host->Data, irc::IrcHost.view());
     const bool nickChanged = nick->Data != irc::CurrentNick();
     irc::UserName = user->Data;
     irc::FullName = full->Data;
     irc::NickName = nick->Data;
-    if (connected && nickChanged)
+    if (connected && sameServer && nickChanged)
         irc::SendNick(irc::NickName);
     irc::IrcHost = host->Data;
     if (const std::string problem = SaveParams(); !problem.empty())

@@ -17,8 +17,8 @@ tv::TInputLine* AddSetupField(tv::TDialog& dialog, int x, int y, int width, int 
                               std::string_view label, const base::String& value);
 
 // The "IRC setup" dialog: on Ok the four settings take the fields' texts and are saved. While
-// `connected`, a nick other than the one in use is also asked of the server with NICK, so the
-// server and the windows agree on it.
+// `connected` and the server stays the same, a nick other than the one in use is also asked of
+// the server with NICK, so the server and the windows agree on it.
 void SetupDialog(bool connected = false);
 
 } // namespace app

@@ -48,10 +48,10 @@ bool OfferPiece(std::string_view name, const base::String& prefix, std::string_v
 } // namespace
 
 std::vector<std::string> SendMessage(TMessageKind kind, std::string_view target,
-                                     std::string_view text) {
+                                     std::string_view text, std::string_view from) {
     std::vector<std::string> pieces = SplitMessage(text, RoomFor(kind, target));
     for (const std::string& piece : pieces)
-        SendLine(LineOf(kind, target, piece));
+        SendLineFrom(from, LineOf(kind, target, piece));
     return pieces;
 }
 

@@ -1,8 +1,10 @@
 #include "irc/Settings.h"
 
+#include "irc/ChannelKeys.h"
 #include "irc/ClientConfig.h"
 #include "irc/CtcpReply.h"
 #include "irc/DesktopPort.h"
+#include "irc/Link.h"
 
 namespace irc {
 
@@ -26,6 +28,8 @@ void ResetSettings() {
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
     ResetCtcpReplies();
+    Link = TLink{};
+    ChannelKeys.Clear();
     installDesktopPort(nullptr);
 }
 

@@ -101,7 +101,7 @@ std::string OwnPrefix() {
 // A message to a name typed with the command: echoed in that name's window when there is one,
 // otherwise in the window it was typed in, marked with where it went.
 void MessageTo(TMessageKind kind, const TTyped& t, std::string_view target, std::string_view text) {
-    const std::vector<std::string> pieces = SendMessage(kind, target, text);
+    const std::vector<std::string> pieces = SendMessage(kind, target, text, t.window);
     const bool notice = kind == TMessageKind::Notice;
     if (desktopPort().SessionExists(target))
         Echo(target, notice ? Joined({"-", CurrentNick(), "- "}) : OwnPrefix(), pieces);
@@ -110,9 +110,14 @@ void MessageTo(TMessageKind kind, const TTyped& t, std::string_view target, std:
              pieces);
 }
 
+// Every line goes out as typed in its window, which is told when its lines wait their turn.
+void Send(const TTyped& t, std::string_view line) {
+    SendLineFrom(t.window, line);
+}
+
 // Sends "WORDS" or "WORDS :text".
-void SendWithText(std::string_view words, std::string_view text) {
-    SendLine(text.empty() ? std::string(words) : Joined({words, " :", text}));
+void SendWithText(const TTyped& t, std::string_view words, std::string_view text) {
+    Send(t, text.empty() ? std::string(words) : Joined({words, " :", text}));
 }
 
 TOutcome Me(TTyped& t) {
@@ -123,7 +128,7 @@ TOutcome Me(TTyped& t) {
     if (t.args.empty())
         return TOutcome::Usage;
     Echo(t.window, Joined({"* ", CurrentNick(), " "}),
-         SendMessage(TMessageKind::Action, t.window, t.args));
+         SendMessage(TMessageKind::Action, t.window, t.args, t.window));
     return TOutcome::Done;
 }
 
@@ -149,7 +154,7 @@ TOutcome Query(TTyped& t) {
         return TOutcome::Usage;
     if (!desktopPort().SessionExists(nick))
         desktopPort().OpenSession(Joined({"Query session to ", nick}), nick);
-    Echo(nick, OwnPrefix(), SendMessage(TMessageKind::Privmsg, nick, t.args));
+    Echo(nick, OwnPrefix(), SendMessage(TMessageKind::Privmsg, nick, t.args, t.window));
     return TOutcome::Done;
 }
 
@@ -158,9 +163,9 @@ TOutcome Topic(TTyped& t) {
     if (channel.empty())
         return NeedsChannel(t);
     if (t.args.empty())
-        SendTopicRequest(channel);
+        Send(t, Joined({"TOPIC ", channel}));
     else
-        SendTopic(channel, t.args);
+        Send(t, Joined({"TOPIC ", channel, " :", t.args}));
     return TOutcome::Done;
 }
 
@@ -168,17 +173,17 @@ TOutcome Part(TTyped& t) {
     const std::string_view channel = TakeChannel(t);
     if (channel.empty())
         return NeedsChannel(t);
-    SendWithText(Joined({"PART ", channel}), t.args);
+    SendWithText(t, Joined({"PART ", channel}), t.args);
     return TOutcome::Done;
 }
 
 TOutcome Quit(TTyped& t) {
-    SendWithText("QUIT", t.args);
+    SendWithText(t, "QUIT", t.args);
     return TOutcome::Done;
 }
 
 TOutcome Away(TTyped& t) {
-    SendWithText("AWAY", t.args);
+    SendWithText(t, "AWAY", t.args);
     return TOutcome::Done;
 }
 
@@ -189,7 +194,7 @@ TOutcome Kick(TTyped& t) {
         return NeedsChannel(t);
     if (nick.empty())
         return TOutcome::Usage;
-    SendWithText(Joined({"KICK ", channel, " ", nick}), t.args);
+    SendWithText(t, Joined({"KICK ", channel, " ", nick}), t.args);
     return TOutcome::Done;
 }
 
@@ -200,8 +205,8 @@ TOutcome Join(TTyped& t) {
         return TOutcome::Usage;
     // "/join chat" means the channel, as users type it.
     const std::string_view mark = IsChannelName(channel) ? "" : "#";
-    SendLine(key.empty() ? Joined({"JOIN ", mark, channel})
-                         : Joined({"JOIN ", mark, channel, " ", key}));
+    Send(t, key.empty() ? Joined({"JOIN ", mark, channel})
+                        : Joined({"JOIN ", mark, channel, " ", key}));
     return TOutcome::Done;
 }
 
@@ -209,7 +214,7 @@ TOutcome Nick(TTyped& t) {
     const std::string_view nick = TakeWord(t.args);
     if (nick.empty())
         return TOutcome::Usage;
-    SendNick(nick);
+    Send(t, Joined({"NICK ", nick}));
     return TOutcome::Done;
 }
 
@@ -220,7 +225,7 @@ TOutcome Invite(TTyped& t) {
         return TOutcome::Usage;
     if (channel.empty())
         return NeedsChannel(t);
-    SendInvite(channel, nick);
+    Send(t, Joined({"INVITE ", nick, " ", channel}));
     return TOutcome::Done;
 }
 
@@ -231,23 +236,23 @@ TOutcome Mode(TTyped& t) {
     if (t.args.empty()) {
         if (!inChannel)
             return TOutcome::Usage;
-        SendLine(Joined({"MODE ", t.window}));
+        Send(t, Joined({"MODE ", t.window}));
     } else if (t.args.front() == '+' || t.args.front() == '-') {
-        SendLine(Joined({"MODE ", inChannel ? t.window : CurrentNick(), " ", t.args}));
+        Send(t, Joined({"MODE ", inChannel ? t.window : CurrentNick(), " ", t.args}));
     } else {
-        SendLine(Joined({"MODE ", t.args}));
+        Send(t, Joined({"MODE ", t.args}));
     }
     return TOutcome::Done;
 }
 
 TOutcome Whois(TTyped& t) {
     if (!t.args.empty()) {
-        SendLine(Joined({"WHOIS ", t.args}));
+        Send(t, Joined({"WHOIS ", t.args}));
         return TOutcome::Done;
     }
     if (!IsConversation(t.window) || IsChannelName(t.window))
         return TOutcome::Usage;
-    SendLine(Joined({"WHOIS ", t.window}));
+    Send(t, Joined({"WHOIS ", t.window}));
     return TOutcome::Done;
 }
 
@@ -255,12 +260,12 @@ TOutcome Names(TTyped& t) {
     const std::string_view channel = TakeChannel(t);
     if (channel.empty())
         return NeedsChannel(t);
-    SendLine(Joined({"NAMES ", channel}));
+    Send(t, Joined({"NAMES ", channel}));
     return TOutcome::Done;
 }
 
 TOutcome List(TTyped& t) {
-    SendLine(t.args.empty() ? std::string("LIST") : Joined({"LIST ", t.args}));
+    Send(t, t.args.empty() ? std::string("LIST") : Joined({"LIST ", t.args}));
     return TOutcome::Done;
 }
 
@@ -272,7 +277,7 @@ TOutcome Ctcp(TTyped& t) {
     const std::string request = t.args.empty() ? word : Joined({word, " ", t.args});
     // The closing \x01 must survive the cut of a long request.
     const std::size_t room = std::max<std::size_t>(MessageRoom("PRIVMSG", nick), 2) - 2;
-    SendLine(Joined({"PRIVMSG ", nick, " :\x01", CutAtCharacter(request, room), "\x01"}));
+    Send(t, Joined({"PRIVMSG ", nick, " :\x01", CutAtCharacter(request, room), "\x01"}));
     Tell(t.window, Joined({"CTCP ", word, " sent to ", nick}));
     return TOutcome::Done;
 }
@@ -280,7 +285,7 @@ TOutcome Ctcp(TTyped& t) {
 TOutcome Quote(TTyped& t) {
     if (t.args.empty())
         return TOutcome::Usage;
-    SendLine(t.args);
+    Send(t, t.args);
     return TOutcome::Done;
 }
 
@@ -330,7 +335,7 @@ void RunCommand(std::string_view window, std::string_view line) {
         return;
     const CommandRow* row = FindCommand(word);
     if (row == nullptr) {
-        SendLine(line);
+        SendLineFrom(window, line);
         return;
     }
     TTyped typed{window, row->name, args};
@@ -340,10 +345,10 @@ void RunCommand(std::string_view window, std::string_view line) {
 
 void PlainText(std::string_view window, std::string_view text) {
     if (!IsConversation(window)) {
-        SendLine(text);
+        SendLineFrom(window, text);
         return;
     }
-    Echo(window, OwnPrefix(), SendMessage(TMessageKind::Privmsg, window, text));
+    Echo(window, OwnPrefix(), SendMessage(TMessageKind::Privmsg, window, text, window));
 }
 
 } // namespace
