@@ -131,6 +131,13 @@ void TLineView::Draw() {
     }
 }
 
+void TLineView::ChangeBounds(const tv::TRect& bounds) {
+    const bool follows = Following();
+    tv::TScroller::ChangeBounds(bounds);
+    if (follows)
+        ScrollTo(HScrollBar != nullptr ? HScrollBar->Value : 0, Lines->Count() - 1);
+}
+
 void TLineView::SetState(std::uint16_t aState, bool enable) {
     tv::TView::SetState(aState, enable);
 }

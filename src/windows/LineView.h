@@ -36,6 +36,8 @@ public:
     // overwritten in place.
     void AddLine(std::string_view s);
     void Draw() override;
+    // A view that showed the newest line still does at its new size.
+    void ChangeBounds(const tv::TRect& bounds) override;
     // Only the plain view's state change: the window's scroll bars stay visible whatever the
     // focus does.
     void SetState(std::uint16_t aState, bool enable) override;

@@ -368,6 +368,9 @@ bool NcursesBackend::TakeResize() {
         return false;
     }
     resize_term(size.y, size.x);
+    // What the terminal shows after a resize is its own business (cut, reflowed or kept), so
+    // ncurses' record of it no longer holds: the next refresh clears and paints every cell.
+    clearok(curscr, TRUE);
     m.shownValid = false;
     return true;
 }
