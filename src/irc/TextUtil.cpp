@@ -1,5 +1,6 @@
 #include "irc/TextUtil.h"
 
+#include "base/FormatCodes.h"
 #include "tv/TextWidth.h"
 
 #include <algorithm>
@@ -27,7 +28,8 @@ std::size_t WordStart(std::string_view s, int n) {
 
 // One character of a text being laid out from column `col`: the bytes it takes, the bytes it
 // becomes once tabs are expanded, and the column after it. Widths are those the screen draws:
-// a tab runs to the next multiple of 8, an invalid byte shows as one visible glyph.
+// a tab runs to the next multiple of 8, an invalid byte shows as one visible glyph, a
+// formatting code takes none.
 struct Step {
     std::size_t bytes = 1;
     std::size_t expanded = 1;
@@ -44,6 +46,9 @@ Step StepAt(std::string_view s, std::size_t i, int col) {
         const int next = (col + 8) / 8 * 8;
         return {1, static_cast<std::size_t>(next - col), next};
     }
+    // A formatting code, with its colour digits, is drawn as a style and takes no column.
+    if (const std::size_t code = base::FormatCodeLength(s, i); code != 0)
+        return {code, code, col};
     const tv::TDecodedChar d = tv::DecodeDisplayChar(s, i);
     const auto n = static_cast<std::size_t>(d.bytes);
     return {n, n, col + d.width, d.width == 0};

@@ -25,8 +25,9 @@ public:
 };
 
 // The scrolling text area of a session window: a ring of at most LineLimit lines, the newest
-// followed unless the user has scrolled back. Lines are bytes; drawing decodes them as UTF-8 and
-// the horizontal offset counts display columns.
+// followed unless the user has scrolled back. Lines are bytes; drawing decodes them as UTF-8,
+// shows their formatting codes as styles (see FormatDisplay) and the horizontal offset counts
+// display columns.
 class TLineView : public tv::TScroller {
 public:
     TLineView(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, tv::TScrollBar* vScrollBar,
@@ -56,6 +57,9 @@ public:
 private:
     bool Following() const;
     void DrawRow(tv::TDrawBuffer& buffer, int y, tv::TColorAttr attr) const;
+    // A line with formatting codes: the text between them in the styles they set (or plain,
+    // when the codes are stripped); the codes take no columns.
+    void DrawFormatted(tv::TDrawBuffer& buffer, std::string_view text, tv::TColorAttr attr) const;
 };
 
 } // namespace windows

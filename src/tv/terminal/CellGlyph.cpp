@@ -7,6 +7,7 @@ namespace tv {
 namespace {
 
 constexpr char32_t replacement = U'\uFFFD';
+constexpr wchar_t longStrokeOverlay = L'\u0336';
 
 // The bidirectional embedding, override and isolate controls, and the directional marks. A
 // terminal would reorder the text around them, so a server could make a line read as something
@@ -55,6 +56,9 @@ CellGlyph GlyphOf(const TScreenCell& cell, int room) {
     const char32_t mark = cell.mark;
     if (n < 2 && mark >= 0x300 && Visible(mark) == mark && WidthOf(mark) == 0) {
         g.text[n++] = static_cast<wchar_t>(mark);
+    }
+    if (cell.Styled() && (cell.style & csStrike) != 0) {
+        g.text[n++] = longStrokeOverlay;
     }
     g.text[n] = 0;
     g.width = width;

@@ -4,10 +4,11 @@
 
 namespace tv {
 
-// What a backend writes for one screen cell: at most a base character and one combining mark,
-// and how many columns the terminal will give it.
+// What a backend writes for one screen cell: at most a base character, one combining mark and
+// the long stroke overlay that draws strike-through (terminals have no attribute for it that
+// curses knows), and how many columns the terminal will give it.
 struct CellGlyph {
-    wchar_t text[3] = {L' ', 0, 0};
+    wchar_t text[4] = {L' ', 0, 0, 0};
     int width = 1;
 };
 

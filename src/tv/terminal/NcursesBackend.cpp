@@ -91,6 +91,25 @@ FILE* OpenDuplicate(int fd, const char* mode) {
     return f;
 }
 
+// The curses attributes of a cell: those its colours need on this terminal, and its text
+// style. Reverse from the text and reverse for monochrome cancel out, as two swaps would.
+attr_t AttributesOf(const ColorPairs::Style& colors, std::uint8_t style) {
+    attr_t attrs = A_NORMAL;
+    if (colors.bold || (style & csBold) != 0) {
+        attrs |= A_BOLD;
+    }
+    if (colors.reverse != ((style & csReverse) != 0)) {
+        attrs |= A_REVERSE;
+    }
+    if ((style & csItalic) != 0) {
+        attrs |= A_ITALIC;
+    }
+    if ((style & csUnderline) != 0) {
+        attrs |= A_UNDERLINE;
+    }
+    return attrs;
+}
+
 } // namespace
 
 struct NcursesBackend::Impl {
@@ -205,14 +224,10 @@ void NcursesBackend::Impl::DrawCell(int x, int y, const TScreenCell& cell, int r
         c.ch = U' ', c.mark = 0, c.width = 1; // a continuation without its wide character
     }
     const CellGlyph glyph = GlyphOf(c, room);
-    const ColorPairs::Style style = colors->StyleOf(c.attr);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) {
-        attrs |= A_BOLD;
-    }
-    if (style.reverse) {
-        attrs |= A_REVERSE;
-    }
+    const bool styled = c.Styled();
+    const ColorPairs::Style style =
+        styled ? colors->StyleOf(c.attr, c.fg, c.bg) : colors->StyleOf(c.attr);
+    const attr_t attrs = AttributesOf(style, styled ? c.style : 0);
     cchar_t cc{};
     setcchar(&cc, glyph.text, attrs, static_cast<short>(style.pair), nullptr);
     mvadd_wch(y, x, &cc);
