@@ -46,6 +46,7 @@ def scenarios(scale, idle):
 
     return {
         "chan": Scenario("chan", "chan", n(100000), join=True, idle=idle),
+        "fmt": Scenario("fmt", "fmt", n(100000), join=True),
         "list": Scenario("list", "list", n(50000), trigger="LIST"),
         "names": Scenario("names", "names", n(10000), trigger="JOIN"),
         "big": Scenario("big", "chan", n(500000), join=True, keys=True),
@@ -240,8 +241,8 @@ def options():
                         help="our client's binary (default: build/zirc)")
     parser.add_argument("--clients", default="zirc,irssi,weechat",
                         help="comma-separated, the first is compared with the others")
-    parser.add_argument("--scenarios", default="chan,list,names,big",
-                        help="comma-separated from chan, list, names, big")
+    parser.add_argument("--scenarios", default="chan,fmt,list,names,big",
+                        help="comma-separated from chan, fmt, list, names, big")
     parser.add_argument("--repeat", type=int, default=1, help="runs of each; the median counts")
     parser.add_argument("--scale", type=float, default=1.0,
                         help="multiply every burst size (0.1 for a quick try)")

@@ -276,9 +276,9 @@ class Script:
 
     def build(self, senders):
         nick = self.session.nick
-        if self.args.mode == "chan":
+        if self.args.mode in ("chan", "fmt"):
             return payload.channel_messages(self.rng, self.args.channel, senders,
-                                            self.args.lines)
+                                            self.args.lines, formatted=self.args.mode == "fmt")
         if self.args.mode == "list":
             return payload.channel_list(self.rng, nick, self.args.lines)
         burst, topic = payload.big_join(self.rng, nick, "#big", self.args.lines)
@@ -342,7 +342,7 @@ class Script:
 def options(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--mode", choices=["chan", "list", "names"], default="chan")
+    parser.add_argument("--mode", choices=["chan", "fmt", "list", "names"], default="chan")
     parser.add_argument("--lines", type=int, default=100000)
     parser.add_argument("--channel", default="#bench")
     parser.add_argument("--join", action="store_true", help="force the client into --channel")

@@ -44,11 +44,15 @@ def _key_max(run):
 
 def _rows(plan):
     """(title, scenario, figure of one run, format, better) for every row."""
-    chan, listing, names, big = (plan[k].lines for k in ("chan", "list", "names", "big"))
+    chan, fmt, listing, names, big = (plan[k].lines
+                                      for k in ("chan", "fmt", "list", "names", "big"))
     idle = plan["chan"].idle
     return [
         (f"{chan:,} channel messages, lines/s", "chan", _rate, "{:,.0f}", "higher"),
         ("  last line on screen at the PONG", "chan", lambda r: r.get("marker_at_pong"),
+         "bool", None),
+        (f"{fmt:,} formatted channel messages, lines/s", "fmt", _rate, "{:,.0f}", "higher"),
+        ("  last line on screen at the PONG", "fmt", lambda r: r.get("marker_at_pong"),
          "bool", None),
         (f"{listing:,}-entry channel list, lines/s", "list", _rate, "{:,.0f}", "higher"),
         ("  last entry on screen at the PONG", "list", lambda r: r.get("marker_at_pong"),
