@@ -379,10 +379,14 @@ bool NcursesBackend::TakeResize() {
     }
     m.resizePending = false;
     const TPoint size = m.TerminalSize();
-    if (size == TPoint{COLS, LINES}) {
+    if (size == TPoint{COLS, LINES} && !signalled) {
         return false;
     }
-    resize_term(size.y, size.x);
+    // Even a window that is back at its old size by the time we look may have been cut or
+    // reflowed by the terminal meanwhile.
+    if (size != TPoint{COLS, LINES}) {
+        resize_term(size.y, size.x);
+    }
     // What the terminal shows after a resize is its own business (cut, reflowed or kept), so
     // ncurses' record of it no longer holds: the next refresh clears and paints every cell.
     clearok(curscr, TRUE);
