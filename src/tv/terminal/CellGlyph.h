@@ -18,4 +18,37 @@ struct CellGlyph {
 // columns for becomes one narrow symbol. Needs a UTF-8 locale for the widths.
 CellGlyph GlyphOf(const TScreenCell& cell, int room);
 
+// The symbols of a terminal's line-drawing set (terminfo acsc) that the framework's frames,
+// shadows, scroll bars and desktop pattern use.
+enum class LineSymbol {
+    None,
+    HLine,
+    VLine,
+    UpperLeft,
+    UpperRight,
+    LowerLeft,
+    LowerRight,
+    LeftTee,
+    RightTee,
+    TopTee,
+    BottomTee,
+    Plus,
+    Checker,
+    Block,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    Bullet,
+};
+
+// What a terminal without UTF-8 is sent for a cell: a line-drawing symbol, or else one ASCII
+// character: the cell's own when it is printable ASCII, a near ASCII form for a few symbols,
+// '?' for any other text.
+struct AsciiGlyph {
+    LineSymbol symbol = LineSymbol::None;
+    char ascii = ' ';
+};
+AsciiGlyph AsciiGlyphOf(const TScreenCell& cell);
+
 } // namespace tv

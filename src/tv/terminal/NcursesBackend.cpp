@@ -4,6 +4,8 @@
 #include "tv/terminal/CellGlyph.h"
 #include "tv/terminal/ColorPairs.h"
 #include "tv/terminal/KeyDecoder.h"
+#include "tv/terminal/LineDrawing.h"
+#include "tv/terminal/OutputCharset.h"
 #include "tv/terminal/ResizeSignal.h"
 #include "tv/terminal/TerminalModes.h"
 #include "tv/terminal/TerminalRestore.h"
@@ -13,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
@@ -35,13 +36,17 @@ std::int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Box drawing and every text cell go out as UTF-8; without a UTF-8 locale ncursesw would turn
-// them into '?'.
-void UseUtf8Locale() {
+// The locale the user runs in decides, with the terminal type, whether the terminal is sent
+// UTF-8 (box drawing as Unicode characters) or ASCII with its line-drawing set.
+OutputCharset UseLocale() {
     std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+    const OutputCharset charset = OutputCharsetFor(nl_langinfo(CODESET), std::getenv("TERM"));
+    if (charset == OutputCharset::Ascii) {
+        // In a UTF-8 locale ncurses would write its line-drawing symbols as UTF-8 even to a
+        // terminal that cannot take it; in the C locale it uses the terminal's own set.
+        std::setlocale(LC_CTYPE, "C");
     }
+    return charset;
 }
 
 std::string Capability(const char* name) {
@@ -128,6 +133,7 @@ struct NcursesBackend::Impl {
     TPoint cursorAt{-1, -1};
     bool resizePending = false;
     bool suspended = false;
+    OutputCharset charset = OutputCharset::Utf8;
 
     explicit Impl(Options o) : options(o), source(o.inFd), decoder(o.escapeDelayMs) {}
 
@@ -135,13 +141,14 @@ struct NcursesBackend::Impl {
     void Stop();
     void SetUpScreen();
     void DrawCell(int x, int y, const TScreenCell& cell, int room);
+    void DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs, short pair, int room);
     void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
     void PlaceCursor(TPoint cursor, bool visible, bool& changed);
     TPoint TerminalSize() const;
 };
 
 void NcursesBackend::Impl::Start() {
-    UseUtf8Locale();
+    charset = UseLocale();
     if (!::isatty(options.inFd) || tcgetattr(options.inFd, &saved) != 0) {
         throw std::runtime_error("the input is not a terminal");
     }
@@ -223,11 +230,15 @@ void NcursesBackend::Impl::DrawCell(int x, int y, const TScreenCell& cell, int r
     if (c.width == 0) {
         c.ch = U' ', c.mark = 0, c.width = 1; // a continuation without its wide character
     }
-    const CellGlyph glyph = GlyphOf(c, room);
     const bool styled = c.Styled();
     const ColorPairs::Style style =
         styled ? colors->StyleOf(c.attr, c.fg, c.bg) : colors->StyleOf(c.attr);
     const attr_t attrs = AttributesOf(style, styled ? c.style : 0);
+    if (charset == OutputCharset::Ascii) {
+        DrawAsciiCell(x, y, c, attrs, static_cast<short>(style.pair), room);
+        return;
+    }
+    const CellGlyph glyph = GlyphOf(c, room);
     cchar_t cc{};
     setcchar(&cc, glyph.text, attrs, static_cast<short>(style.pair), nullptr);
     mvadd_wch(y, x, &cc);
@@ -235,6 +246,18 @@ void NcursesBackend::Impl::DrawCell(int x, int y, const TScreenCell& cell, int r
         // The wide character was replaced by a narrow one: blank the column it would have used.
         const wchar_t blank[2] = {L' ', 0};
         setcchar(&cc, blank, attrs, static_cast<short>(style.pair), nullptr);
+        mvadd_wch(y, x + 1, &cc);
+    }
+}
+
+void NcursesBackend::Impl::DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs,
+                                         short pair, int room) {
+    cchar_t cc = AsciiCellOf(AsciiGlyphOf(cell), attrs, pair);
+    mvadd_wch(y, x, &cc);
+    if (cell.width == 2 && room >= 2) {
+        // One '?' stands for a wide character: the column it would have used is blank.
+        const wchar_t blank[2] = {L' ', 0};
+        setcchar(&cc, blank, attrs, pair, nullptr);
         mvadd_wch(y, x + 1, &cc);
     }
 }
