@@ -6,6 +6,7 @@
 #include "platform/Speaker.h"
 #include "tv/Application.h"
 #include "tv/terminal/HeadlessBackend.h"
+#include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@ public:
     BenchDesk() : app_(std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25})) {
         app_.InitViews();
         irc::ResetSettings();
+        irc::installDesktopPort(&routes_);
         irc::NickName = "me";
         windows::OpenSessionWindow("IRC session", "");
         windows::OpenSessionWindow("#bench", "#bench");
@@ -55,6 +57,7 @@ public:
 
 private:
     tv::TApplication app_;
+    windows::TSessionRoutes routes_;
 };
 
 class SilentSpeaker final : public platform::Speaker {

@@ -2,14 +2,16 @@
 # Installs what is missing, builds the client and starts it against a private IRC server on
 # loopback. The server, its configuration and the client's parameter file live in a temporary
 # folder that is removed afterwards, so a real IRC.PRM is never read or written.
-# ZIRC_BUILD_DIR picks another build folder than build/.
+# ZIRC_BUILD_DIR picks another build folder than build/; JOBS=N builds with N jobs at a time
+# (every core by default). Alt-X in the client ends the demo and stops the server.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/jobs.sh"
 "$root/scripts/install-deps.sh"
 
 build="${ZIRC_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target zirc
+cmake --build "$build" --target zirc -j "$jobs"
 
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/zirc-demo-XXXXXX")"
 server_pid=""

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when any is missing.
+# Installs the Debian packages the build, the tests (among them the manual page and package
+# checks) and the demo need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux ngircd python3 clang libclang-rt-14-dev valgrind
-          libssl-dev openssl)
+          libssl-dev openssl groff-base man-db dpkg-dev binutils
+          clang-format clang-tidy git)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer. JOBS=N limits the build and the tests
+# to N jobs at a time (every core by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 scripts/install-deps.sh
-jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DZIRC_WERROR=ON
 cmake --build build -j "$jobs"
+# Layers include only downwards, the code is formatted, clang-tidy finds nothing.
+JOBS=$jobs scripts/lint.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DZIRC_WERROR=ON -DZIRC_SANITIZE=ON -DZIRC_BENCH=OFF \

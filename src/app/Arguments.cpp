@@ -6,8 +6,13 @@ namespace app {
 
 base::String NthArgument(int n) {
     base::String result;
+    bool optionsEnded = false;
     for (const std::string& arg : platform::Arguments()) {
-        if (!arg.empty() && arg.front() == '-')
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && !arg.empty() && arg.front() == '-')
             continue;
         if (--n == 0)
             result = arg;

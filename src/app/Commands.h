@@ -1,7 +1,11 @@
 #pragma once
 
+#include "tv/Commands.h"
+#include "windows/Route.h"
 #include "windows/SessionWindow.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace app {
@@ -18,5 +22,33 @@ using windows::cmKick;
 using windows::cmMode;
 using windows::cmNames;
 using windows::cmTopic;
+
+// Every command and broadcast number of the program and of the framework, wherever it is
+// defined, in one list: they all travel in the same field of an event, so two that shared a
+// number would be taken for each other.
+inline constexpr std::array AllCommandNumbers = {
+    // The framework's commands and broadcasts.
+    tv::cmValid, tv::cmQuit, tv::cmError, tv::cmMenu, tv::cmClose, tv::cmZoom, tv::cmResize,
+    tv::cmNext, tv::cmPrev, tv::cmHelp, tv::cmOK, tv::cmCancel, tv::cmYes, tv::cmNo, tv::cmDefault,
+    tv::cmTile, tv::cmCascade, tv::cmReceivedFocus, tv::cmReleasedFocus, tv::cmCommandSetChanged,
+    tv::cmScrollBarChanged, tv::cmScrollBarClicked, tv::cmSelectWindowNum, tv::cmListItemSelected,
+    // The routing broadcasts to the session windows.
+    windows::cmSessionText, windows::cmCloseSession, windows::cmTargetText, windows::cmFindSession,
+    windows::cmSetTopic, windows::cmNameAdd, windows::cmNameRemove, windows::cmNameChange,
+    windows::cmIdleTick,
+    // The commands a session window acts on itself.
+    windows::cmNames, windows::cmKick, windows::cmMode, windows::cmInvite, windows::cmTopic,
+    // The application's commands.
+    cmDosShell, cmJoin, cmQuery, cmNick, cmDebug, cmVideoMode, cmInviteOnly, cmSetup};
+
+template <std::size_t N> constexpr bool AllDifferent(const std::array<std::uint16_t, N>& numbers) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t k = i + 1; k < N; ++k)
+            if (numbers[i] == numbers[k])
+                return false;
+    return true;
+}
+
+static_assert(AllDifferent(AllCommandNumbers), "two commands share a number");
 
 } // namespace app

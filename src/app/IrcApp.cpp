@@ -2,9 +2,12 @@
 
 #include "app/ClockGadget.h"
 #include "app/Commands.h"
+#include "app/ConnectReport.h"
 #include "app/HeapGadget.h"
+#include "irc/DesktopPort.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
+#include "net/AddressOrder.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
@@ -13,11 +16,21 @@
 #include "tv/Desktop.h"
 #include "tv/MsgBox.h"
 #include "windows/Route.h"
+#include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <algorithm>
 
 namespace app {
+namespace {
+
+// A lost server connection ends the program, as the quit command would.
+void QuitOnConnectionEnd() {
+    if (tv::TProgram::deskTop)
+        tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+}
+
+} // namespace
 
 TAfterScreen::~TAfterScreen() {
     for (const std::string& line : heldMessages_)
@@ -27,7 +40,9 @@ TAfterScreen::~TAfterScreen() {
 }
 
 TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* driver)
-    : tv::TApplication(std::move(backend)), driver_(driver) {
+    : tv::TApplication(std::move(backend)), driver_(driver),
+      desktopPort_(std::make_unique<windows::TSessionRoutes>(QuitOnConnectionEnd)) {
+    irc::installDesktopPort(desktopPort_.get());
     InitViews();
     Connected = false;
     const tv::TRect r = GetExtent();
@@ -41,6 +56,11 @@ TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* drive
     Heap = new THeapGadget(tv::TRect(w - 10, h - 1, w - 1, h));
     Heap->GrowMode = tv::gfGrowLoY | tv::gfGrowHiY | tv::gfGrowLoX | tv::gfGrowHiX;
     Insert(Heap);
+}
+
+TIrcApp::~TIrcApp() {
+    if (&irc::desktopPort() == desktopPort_.get())
+        irc::installDesktopPort(nullptr);
 }
 
 void TIrcApp::Idle() {
@@ -111,31 +131,34 @@ void TIrcApp::DosShell() {
     Redraw();
 }
 
-void TIrcApp::TileDesktop() {
-    deskTop->Tile(deskTop->GetExtent());
-}
-
-void TIrcApp::CascadeDesktop() {
-    deskTop->Cascade(deskTop->GetExtent());
-}
-
 void TIrcApp::SwitchVideoMode() {
     SetScreenMode(screenMode ^ tv::smFont8x8);
 }
 
-void TIrcApp::OpenConnection(bool tls) {
+std::vector<std::string> TIrcApp::OpenConnection(bool tls) {
     std::uint8_t options = 0;
     if (tls) {
         options = net::OpenTls;
         if (driver_)
             driver_->ExpectTlsHost(net::HostOfHostPort(irc::IrcHost).str());
     }
-    Connected = net::TcpOpen(irc::ServerAddr, 0, irc::ServerPort, options, irc::IrcSocket);
+    std::vector<std::string> report;
+    const std::vector<net::HostAddress>& addrs = irc::ServerAddrs;
+    if (addrs.size() <= 1 && (addrs.empty() || !addrs.front().IsV6())) {
+        // One IPv4 address, or none found, opens as it always has.
+        const net::IpAddress addr = addrs.empty() ? net::IpAddress{} : addrs.front().Ipv4();
+        Connected = net::TcpOpen(addr, 0, irc::ServerPort, options, irc::IrcSocket);
+    } else {
+        net::TDriverAddressList list = net::TDriverAddressList::Of(net::AlternateFamilies(addrs));
+        Connected = net::TcpOpenList(list, 0, irc::ServerPort, options, irc::IrcSocket);
+        report = ConnectReport(list, irc::ServerPort);
+    }
     if (Connected && driver_) {
         watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
         if (watchedFd_ >= 0)
             WatchDescriptor(watchedFd_);
     }
+    return report;
 }
 
 } // namespace app

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace irc {
+class TDesktopPort;
+}
 namespace net {
 class SocketDriver;
 }
@@ -41,6 +44,9 @@ public:
     // which socket to wait on, learns the host an encrypted connection must prove, and tells
     // why such a connection failed.
     explicit TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* driver = nullptr);
+    ~TIrcApp() override;
+    TIrcApp(const TIrcApp&) = delete;
+    TIrcApp& operator=(const TIrcApp&) = delete;
 
     // The start-up sequence: banner, settings, setup dialog, connection and login.
     void Startup();
@@ -55,21 +61,27 @@ public:
     void DescriptorPolled(int fd, bool readable) override;
 
     void DosShell();
-    void TileDesktop();
-    void CascadeDesktop();
     void SwitchVideoMode();
 
     TClockGadget* Clock = nullptr;
     THeapGadget* Heap = nullptr;
 
 private:
-    // `tls`: the server was written with a "+" before its port.
-    void OpenConnection(bool tls);
+    // `tls`: the server was written with a "+" before its port. Returns the lines that tell
+    // which addresses were tried, when there were several or an IPv6 one.
+    std::vector<std::string> OpenConnection(bool tls);
+    // The nick and the server named on the command line replace the loaded ones.
+    void ApplyCommandLine();
+    // Returns OpenConnection's lines about the addresses tried.
+    std::vector<std::string> ResolveAndOpen();
     void OpenSessionWindowAtStart();
     void UpdateTileCommands();
     void StopWatchingWhenGone();
 
     net::SocketDriver* driver_;
+    // What the protocol code shows and opens goes to the session windows through this port,
+    // installed for as long as the application lives.
+    std::unique_ptr<irc::TDesktopPort> desktopPort_;
     int watchedFd_ = -1;
 };
 

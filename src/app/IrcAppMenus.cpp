@@ -60,10 +60,10 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
         return;
     switch (event.message.command) {
     case tv::cmTile:
-        TileDesktop();
+        Tile();
         break;
     case tv::cmCascade:
-        CascadeDesktop();
+        Cascade();
         break;
     case cmDosShell:
         DosShell();

@@ -1,6 +1,8 @@
 #include "app/Params.h"
 
+#include "app/PathUtil.h"
 #include "irc/Settings.h"
+#include "platform/FileReplace.h"
 #include "platform/Files.h"
 
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace app {
@@ -16,9 +19,19 @@ base::String PrmDir;
 base::String PrmPath = ParamFileName;
 
 namespace {
+std::string NotRead(std::string_view reason) {
+    return "Settings not read: " + std::string(reason);
+}
+std::string NotSaved(std::string_view reason) {
+    return "Settings not saved: " + std::string(reason);
+}
+} // namespace
+
+namespace {
 
 constexpr char Cr = '\r';
 constexpr char Lf = '\n';
+constexpr char Nul = '\0';
 constexpr char CtrlZ = '\x1A';
 
 // A cursor over the file's bytes; Ctrl-Z ends the data as the physical end does.
@@ -28,19 +41,20 @@ public:
 
     bool AtEnd() const { return pos_ >= data_.size(); }
 
-    // The characters before the next CR, at most 255; the rest of a longer line is skipped,
-    // then the CR and one LF right after it. A lone LF is part of the value. `ended` tells
-    // whether a CR closed the value rather than the end of the bytes.
+    // The characters before the next line end (LF, CR LF or CR alone) or NUL, at most 255;
+    // the rest of the line is skipped, then its line end. `ended` tells whether a line end
+    // closed the value rather than the end of the bytes.
     base::String ReadValue(bool& ended) {
-        const std::size_t cr = data_.find(Cr, pos_);
-        ended = cr != std::string_view::npos;
-        const std::size_t end = ended ? cr : data_.size();
-        base::String value(data_.substr(pos_, end - pos_));
-        pos_ = end;
+        const std::size_t end = data_.find_first_of("\r\n", pos_);
+        ended = end != std::string_view::npos;
+        const std::size_t stop = ended ? end : data_.size();
+        std::string_view line = data_.substr(pos_, stop - pos_);
+        line = line.substr(0, line.find(Nul));
+        base::String value(line);
+        pos_ = stop;
         if (ended) {
-            ++pos_;
-            if (pos_ < data_.size() && data_[pos_] == Lf)
-                ++pos_;
+            const bool crLf = data_[pos_] == Cr && pos_ + 1 < data_.size() && data_[pos_ + 1] == Lf;
+            pos_ += crLf ? 2 : 1;
         }
         return value;
     }
@@ -50,57 +64,56 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The whole file, and whether a read failed before its end. A directory or other entry that
-// is not a regular file counts as a file that cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& data, bool& readError) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
+// What reading the parameter file found: its bytes (at most MaxParamBytes), whether there is
+// no file at all, and otherwise why it could not be read whole.
+struct ParamFile {
+    std::string data;
+    bool missing = false;
+    bool readError = false;
+    std::string failure;
+};
+
+// Reads the start of the file. It is opened without waiting, so that a FIFO of that name
+// cannot hold the program up, and only a regular file is taken.
+ParamFile ReadParamFile(const std::string& path) {
+    ParamFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        file.missing = errno == ENOENT;
+        file.failure = std::strerror(errno);
+        return file;
     }
-    char buf[4096];
-    readError = false;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            data.append(buf, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            readError = true;
-            break;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        file.failure = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        file.failure = std::strerror(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        file.failure = "not a regular file";
+    } else {
+        char buf[MaxParamBytes];
+        while (file.data.size() < MaxParamBytes) {
+            const ssize_t n = ::read(fd, buf, MaxParamBytes - file.data.size());
+            if (n > 0) {
+                file.data.append(buf, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                file.readError = true;
+                file.failure = std::strerror(errno);
+                break;
+            }
         }
     }
     ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The folder part of a path, without the file name; empty when there is none.
-std::string FolderOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+    return file;
 }
 
 } // namespace
 
 ParamValues ParseParams(std::string_view data, bool readError) {
     ParamValues values;
-    ParamScanner scan(data);
+    ParamScanner scan(data.substr(0, MaxParamBytes));
     for (base::String& value : values) {
         if (scan.AtEnd())
             break;
@@ -131,31 +144,33 @@ void SetPrmPath(std::string_view path) {
         PrmPath = path;
 }
 
-void LoadParams() {
+std::string LoadParams() {
     if (PrmPath.empty())
-        return;
-    std::string data;
-    bool readError = false;
-    if (!ReadWholeFile(PrmPath.str(), data, readError))
-        return;
-    const ParamValues values = ParseParams(data, readError);
+        return NotRead(std::strerror(ENAMETOOLONG));
+    const ParamFile file = ReadParamFile(PrmPath.str());
+    if (file.missing)
+        return {};
+    if (!file.failure.empty() && !file.readError)
+        return NotRead(file.failure);
+    const ParamValues values = ParseParams(file.data, file.readError);
     irc::UserName = values[0];
     irc::FullName = values[1];
     irc::NickName = values[2];
     irc::IrcHost = values[3];
+    return file.readError ? NotRead(file.failure) : std::string();
 }
 
-void SaveParams() {
+std::string SaveParams(const platform::FileWriteCalls& calls) {
     if (PrmPath.empty())
-        return;
-    const std::string folder = FolderOf(PrmPath.view());
-    if (!folder.empty() && !platform::EntryExists(folder))
-        platform::MakeDirectories(folder);
-    const int fd = ::open(PrmPath.str().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    WriteAll(fd, FormatParams({irc::UserName, irc::FullName, irc::NickName, irc::IrcHost}));
-    ::close(fd);
+        return NotSaved(std::strerror(ENAMETOOLONG));
+    const std::string folder = DirOfPath(PrmPath.view()).str();
+    if (!folder.empty() && !platform::EntryExists(folder) && !platform::MakeDirectories(folder))
+        return NotSaved(std::strerror(errno));
+    const std::string bytes =
+        FormatParams({irc::UserName, irc::FullName, irc::NickName, irc::IrcHost});
+    if (const int error = platform::ReplaceFile(PrmPath.view(), bytes, calls); error != 0)
+        return NotSaved(std::strerror(error));
+    return {};
 }
 
 } // namespace app

@@ -1,17 +1,46 @@
 #include "app/SetupDialog.h"
 
 #include "app/Params.h"
+#include "app/PortCheck.h"
 #include "irc/Settings.h"
 #include "tv/Button.h"
 #include "tv/Desktop.h"
 #include "tv/Dialog.h"
 #include "tv/InputLine.h"
 #include "tv/Label.h"
+#include "tv/MsgBox.h"
 #include "tv/Program.h"
 
+#include <cctype>
 #include <memory>
+#include <string>
 
 namespace app {
+namespace {
+
+// The setup dialog refuses Ok while the host's port is bad, so such a port is never saved:
+// the user is told why and put back in the host field.
+class TSetupDialog final : public tv::TDialog {
+public:
+    using tv::TDialog::TDialog;
+
+    tv::TInputLine* Host = nullptr;
+
+    bool Valid(std::uint16_t command) override {
+        if (command == tv::cmOK && Host) {
+            if (std::string problem = PortProblem(Host->Data); !problem.empty()) {
+                problem[0] =
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+                tv::MessageBox(problem + ".", tv::mfError | tv::mfOKButton);
+                Host->Select();
+                return false;
+            }
+        }
+        return tv::TDialog::Valid(command);
+    }
+};
+
+} // namespace
 
 tv::TInputLine* AddSetupField(tv::TDialog& dialog, int x, int y, int width, int maxLen,
                               std::string_view label, const base::String& value) {
@@ -28,12 +57,13 @@ tv::TInputLine* AddSetupField(tv::TDialog& dialog, int x, int y, int width, int 
 void SetupDialog() {
     tv::TRect bounds = tv::TProgram::deskTop->GetExtent();
     bounds.grow(-5, -5);
-    auto dialog = std::make_unique<tv::TDialog>(bounds, "IRC setup");
+    auto dialog = std::make_unique<TSetupDialog>(bounds, "IRC setup");
 
     tv::TInputLine* host = AddSetupField(*dialog, 1, 1, 40, 255, "~I~RC Host ", irc::IrcHost);
     tv::TInputLine* user = AddSetupField(*dialog, 1, 2, 40, 255, "~N~ame     ", irc::UserName);
     tv::TInputLine* full = AddSetupField(*dialog, 1, 3, 40, 255, "~F~ull name", irc::FullName);
     tv::TInputLine* nick = AddSetupField(*dialog, 1, 4, 40, 255, "Nic~k~ name", irc::NickName);
+    dialog->Host = host;
 
     tv::TRect r = dialog->GetExtent();
     r.grow(-2, -2);
@@ -50,7 +80,8 @@ void SetupDialog() {
     irc::FullName = full->Data;
     irc::NickName = nick->Data;
     irc::IrcHost = host->Data;
-    SaveParams();
+    if (const std::string problem = SaveParams(); !problem.empty())
+        tv::MessageBox(problem, tv::mfError | tv::mfOKButton);
 }
 
 } // namespace app

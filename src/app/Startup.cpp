@@ -2,8 +2,10 @@
 
 #include "app/Arguments.h"
 #include "app/HeldConsole.h"
+#include "app/LoginNames.h"
 #include "app/ParamLocation.h"
 #include "app/Params.h"
+#include "app/PortCheck.h"
 #include "app/SetupDialog.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
@@ -30,32 +32,55 @@ void TIrcApp::Startup() {
                        tv::mfInformation | tv::mfOKButton);
 
     LocateParams();
-    LoadParams();
+    // An unreadable file is not a missing one: the user is told before the setup dialog opens.
+    if (const std::string problem = LoadParams(); !problem.empty())
+        tv::MessageBox(problem, tv::mfError | tv::mfOKButton);
+    // The command line counts before the question whether setup is needed, so that a server
+    // named there is enough; the dialog, when it still opens, shows these values. They are
+    // used for this run only: only the dialog's Ok saves anything.
+    ApplyCommandLine();
     if (irc::IrcHost.empty())
         SetupDialog();
+    CleanLoginNames();
 
-    if (const base::String nick = NthArgument(1); !nick.empty())
-        irc::NickName = nick;
-    if (const base::String host = NthArgument(2); !host.empty())
-        irc::IrcHost = host;
-
-    bool tls = false;
-    {
-        // A failed look-up is reported on the console, which would draw over the screen: the
-        // message is held, shown in the "IRC session" window and written out at the end.
-        THeldConsole held;
-        tls = net::ResolveHostPortTls(irc::IrcHost, irc::ServerAddr, irc::ServerPort);
-        heldMessages_ = held.TakeLines();
-    }
-    OpenConnection(tls);
+    // A port that is not a number from 1 to 65535 is refused rather than dialled as whatever
+    // its digits wrap to.
+    const std::string portProblem = PortProblem(irc::IrcHost.view());
+    std::vector<std::string> attempts;
+    if (portProblem.empty())
+        attempts = ResolveAndOpen();
     OpenSessionWindowAtStart();
+    if (!portProblem.empty())
+        irc::ShowText("", "",
+                      "Error - cannot connect to " + irc::IrcHost.str() + ": " + portProblem);
     for (const std::string& line : heldMessages_)
+        irc::ShowText("", "", line);
+    for (const std::string& line : attempts)
         irc::ShowText("", "", line);
     // A refused certificate would otherwise look like any unreachable server.
     if (!Connected && driver_ && !driver_->LastOpenError().empty())
         irc::ShowText("", "", driver_->LastOpenError());
     if (Connected)
         irc::SendLogin();
+}
+
+void TIrcApp::ApplyCommandLine() {
+    if (const base::String nick = NthArgument(1); !nick.empty())
+        irc::NickName = nick;
+    if (const base::String host = NthArgument(2); !host.empty())
+        irc::IrcHost = host;
+}
+
+std::vector<std::string> TIrcApp::ResolveAndOpen() {
+    bool tls = false;
+    {
+        // A failed look-up is reported on the console, which would draw over the screen: the
+        // message is held, shown in the "IRC session" window and written out at the end.
+        THeldConsole held;
+        tls = net::ResolveServer(irc::IrcHost, irc::ServerAddrs, irc::ServerPort);
+        heldMessages_ = held.TakeLines();
+    }
+    return OpenConnection(tls);
 }
 
 void TIrcApp::OpenSessionWindowAtStart() {

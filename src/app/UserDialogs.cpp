@@ -1,5 +1,6 @@
 #include "app/UserDialogs.h"
 
+#include "app/LoginNames.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "tv/MsgBox.h"
@@ -27,8 +28,10 @@ void QueryDialog() {
 
 void NickDialog() {
     // The box edits the nick itself: OK keeps the new one before the server has answered.
-    if (tv::InputBox("Enter new nickname", "", irc::NickName, 20) == tv::cmOK)
+    if (tv::InputBox("Enter new nickname", "", irc::NickName, 20) == tv::cmOK) {
+        irc::NickName = WithoutControls(irc::NickName.view());
         irc::SendNick(irc::NickName.view());
+    }
 }
 
 } // namespace app

@@ -1,15 +1,12 @@
 #include "irc/Dispatch.h"
 
+#include "base/TextUtil.h"
+#include "irc/DesktopPort.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
-#include "irc/TextUtil.h"
 #include "net/TcpDriver.h"
 #include "platform/Speaker.h"
-#include "tv/Desktop.h"
-#include "tv/Program.h"
-#include "windows/Route.h"
-#include "windows/SessionWindow.h"
 
 #include <array>
 #include <charconv>
@@ -37,29 +34,27 @@ struct TUnfinishedLine {
 TUnfinishedLine unfinished;
 
 bool IsOwn(std::string_view name) {
-    return SameName(name, NickName);
+    return base::SameName(name, NickName);
 }
 
 String Word(const TIrcLine& l, int n) {
-    return WordOf(l.Text, n);
+    return base::WordOf(l.Text, n);
 }
 
 bool WindowExists(std::string_view name) {
-    String n(name);
-    return windows::SendToDesktop(windows::cmFindSession, &n) != nullptr;
+    return desktopPort().SessionExists(name);
 }
 
 void CloseSessions(std::string_view name) {
-    String n(name);
-    windows::SendToDesktop(windows::cmCloseSession, &n);
+    desktopPort().CloseSessions(name);
 }
 
 void SetTitle(std::string_view windowName, const String& title) {
-    String t = title;
-    windows::TRouteInfo route;
-    route.Target = windowName;
-    route.Text = &t;
-    windows::SendToDesktop(windows::cmSetTopic, &route);
+    desktopPort().SetTitle(windowName, title);
+}
+
+void OpenSessionWindow(std::string_view title, std::string_view name) {
+    desktopPort().OpenSession(title, name);
 }
 
 // "name - topic", or the bare name for an empty topic.
@@ -74,22 +69,22 @@ void Beep() {
 void OnMessage(TIrcLine& l) {
     if (IsOwn(l.Target)) {
         if (!WindowExists(l.Nick))
-            windows::OpenSessionWindow("Query session from " + l.Nick, l.Nick);
+            OpenSessionWindow("Query session from " + l.Nick, l.Nick);
         l.Target = l.Nick;
     }
     if (!l.Target.empty())
         Beep();
-    l.Text = WithoutColon(WordsFrom(l.Text, 3));
+    l.Text = base::WithoutColon(base::WordsFrom(l.Text, 3));
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
 }
 
 void OnJoin(TIrcLine& l) {
     if (IsOwn(l.Nick)) {
-        windows::OpenSessionWindow(l.Target, l.Target);
+        OpenSessionWindow(l.Target, l.Target);
         SendTopicRequest(l.Target);
     }
     ShowText(l.Target, Notice, l.Nick + " has joined " + l.Target);
-    windows::SendNameAdd(l.Target, l.Nick);
+    desktopPort().NameAdded(l.Target, l.Nick);
 }
 
 void OnPart(TIrcLine& l) {
@@ -98,7 +93,7 @@ void OnPart(TIrcLine& l) {
         return;
     }
     ShowText(l.Target, Notice, l.Nick + " has left " + l.Target);
-    windows::SendNameRemove(l.Target, l.Nick);
+    desktopPort().NameRemoved(l.Target, l.Nick);
 }
 
 void OnKick(TIrcLine& l) {
@@ -106,7 +101,7 @@ void OnKick(TIrcLine& l) {
     ShowText(l.Target, Notice, l.Nick + " has kicked " + kicked + " out of " + l.Target);
     if (IsOwn(kicked))
         CloseSessions(l.Target);
-    windows::SendNameRemove(l.Target, kicked);
+    desktopPort().NameRemoved(l.Target, kicked);
 }
 
 // The invitation's channel is joined unasked, so it must be one channel: a comma list would
@@ -117,33 +112,33 @@ bool IsSingleChannel(std::string_view name) {
 
 void OnInvite(TIrcLine& l) {
     // The channel, as the only parameter after the nick, may come behind a colon.
-    const String channel = WithoutColon(Word(l, 3));
+    const String channel = base::WithoutColon(Word(l, 3));
     ShowText(SessionName, Notice, l.Nick + " has invited " + l.Target + " to " + channel);
     if (IsOwn(l.Target) && IsSingleChannel(channel))
         SendJoin(channel);
 }
 
 void OnMode(TIrcLine& l) {
-    ShowText(l.Target, Notice, l.Nick + " has changed settings to " + WordsFrom(l.Text, 3));
+    ShowText(l.Target, Notice, l.Nick + " has changed settings to " + base::WordsFrom(l.Text, 3));
 }
 
 // Servers often put the new nick behind a colon (":bob!~b@host NICK :bobby").
 void OnNick(TIrcLine& l) {
-    const String newNick = WithoutColon(Word(l, 2));
+    const String newNick = base::WithoutColon(Word(l, 2));
     ShowText(SessionName, Notice, l.Nick + " has changed nicknames to " + newNick);
-    windows::SendNameChange(l.Nick, newNick);
+    desktopPort().NameChanged(l.Nick, newNick);
 }
 
 void OnTopic(TIrcLine& l) {
-    const String topic = WithoutColon(WordsFrom(l.Text, 3));
+    const String topic = base::WithoutColon(base::WordsFrom(l.Text, 3));
     ShowText(l.Target, Notice, l.Nick + " has changed the topic to \"" + topic + "\"");
     SetTitle(l.Target, TitleWithTopic(l.Target, topic));
 }
 
 void OnQuit(TIrcLine& l) {
     // The reason follows with its colon and nothing between.
-    ShowText(SessionName, Notice, l.Nick + " has quit IRC" + WordsFrom(l.Text, 2));
-    windows::SendNameRemove("", l.Nick);
+    ShowText(SessionName, Notice, l.Nick + " has quit IRC" + base::WordsFrom(l.Text, 2));
+    desktopPort().NameRemoved("", l.Nick);
 }
 
 void OnPing(TIrcLine& l) {
@@ -186,12 +181,12 @@ void AddNames(TIrcLine& l) {
         if (NameMayBeCut(l) && l.Text.size() < String::Capacity)
             break;
         String name;
-        SplitFirstWord(name, l.Text);
+        base::SplitFirstWord(name, l.Text);
         if (name.starts_with('@'))
             name.erase(0, 1);
         // A refill that ends at a blank leaves no name; an empty entry would be a blank row.
         if (!name.empty())
-            windows::SendNameAdd(l.Target, name);
+            desktopPort().NameAdded(l.Target, name);
         if (!ContinueLine(l))
             break;
     }
@@ -204,32 +199,33 @@ void OnNames(TIrcLine& l) {
     if (Word(l, 3).view() != "=")
         return;
     l.Target = Word(l, 4);
-    l.Text = WithoutColon(WordsFrom(l.Text, 5));
+    l.Text = base::WithoutColon(base::WordsFrom(l.Text, 5));
     AddNames(l);
 }
 
 void OpenListingWindow() {
-    windows::OpenSessionWindow(ListTitle, ListName);
+    OpenSessionWindow(ListTitle, ListName);
 }
 
 void OnListStart(TIrcLine& l) {
     CloseSessions(ListName);
     OpenListingWindow();
     ShowText(ListName, "",
-             PadRight(Word(l, 4), 20) + PadRight(Word(l, 6), 8) + WordsFrom(l.Text, 7));
+             base::PadRight(Word(l, 4), 20) + base::PadRight(Word(l, 6), 8) +
+                 base::WordsFrom(l.Text, 7));
 }
 
 void OnListEntry(TIrcLine& l) {
     if (!WindowExists(ListName))
         OpenListingWindow();
     String number, recipient, channel, count;
-    SplitFirstWord(number, l.Text);
-    SplitFirstWord(recipient, l.Text);
-    SplitFirstWord(channel, l.Text);
-    SplitFirstWord(count, l.Text);
+    base::SplitFirstWord(number, l.Text);
+    base::SplitFirstWord(recipient, l.Text);
+    base::SplitFirstWord(channel, l.Text);
+    base::SplitFirstWord(count, l.Text);
     // The first character, the colon before the topic, is dropped whatever it is.
     const std::string_view topic = l.Text.view().substr(l.Text.empty() ? 0 : 1);
-    ShowText(ListName, "", PadRight(channel, 20) + PadRight(count, 8) + topic);
+    ShowText(ListName, "", base::PadRight(channel, 20) + base::PadRight(count, 8) + topic);
 }
 
 void OnListEnd(TIrcLine& l) {
@@ -238,7 +234,7 @@ void OnListEnd(TIrcLine& l) {
 
 void OnTopicReply(TIrcLine& l) {
     const base::ShortString<20> channel = Word(l, 3);
-    SetTitle(channel, TitleWithTopic(channel, WithoutColon(WordsFrom(l.Text, 4))));
+    SetTitle(channel, TitleWithTopic(channel, base::WithoutColon(base::WordsFrom(l.Text, 4))));
 }
 
 void OnOtherNumeric(TIrcLine& l) {
@@ -310,8 +306,7 @@ void GoOnWithRest(TIrcLine& l) {
 void ReceiveStep() {
     dataWaiting = false;
     if (!net::TcpAlive(IrcSocket)) {
-        if (tv::TProgram::deskTop)
-            tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+        desktopPort().ConnectionEnded();
         return;
     }
     dataWaiting = net::TcpDataWaiting(IrcSocket);
@@ -336,6 +331,11 @@ void ReceiveStep() {
 
 bool ReceiveDataWaiting() {
     return dataWaiting;
+}
+
+void ResetReceiveState() {
+    dataWaiting = false;
+    unfinished = TUnfinishedLine{};
 }
 
 } // namespace irc

@@ -1,10 +1,10 @@
 #include "irc/IrcLine.h"
 
+#include "base/TextUtil.h"
+#include "base/TextWidth.h"
+#include "irc/DesktopPort.h"
 #include "irc/Settings.h"
-#include "irc/TextUtil.h"
 #include "net/TcpDriver.h"
-#include "tv/TextWidth.h"
-#include "windows/Route.h"
 
 #include <algorithm>
 #include <string>
@@ -26,24 +26,33 @@ bool MoreArrived() {
 // Continuation lines are indented by as many columns as the prefix is drawn in, so that they
 // line up under the text also behind a nick with accented or wide characters.
 void BlankOut(base::String& s) {
-    s.assign(std::string(static_cast<std::size_t>(tv::TextWidth(s.view())), ' '));
+    s.assign(std::string(static_cast<std::size_t>(base::TextWidth(s.view())), ' '));
 }
 
-// Offers the route's text; when no window of that name takes it, the "IRC session" window.
-bool Offer(windows::TRouteInfo& route) {
-    if (windows::SendToDesktop(windows::cmTargetText, &route))
+// Where one text goes: a window name, which gives way to the "IRC session" window's empty name
+// once no window of that name has taken a line.
+struct TOffer {
+    base::ShortString<20> Target;
+    const base::String& Prefix;
+    base::String& Text;
+};
+
+// Offers one display line of the text; when no window of that name takes it, the "IRC session"
+// window, which then has the rest as well.
+bool Offer(TOffer& offer) {
+    if (desktopPort().OfferText(offer.Target, offer.Prefix, offer.Text))
         return true;
-    if (route.Target.empty())
+    if (offer.Target.empty())
         return false;
-    route.Target.clear();
-    return windows::SendToDesktop(windows::cmTargetText, &route) != nullptr;
+    offer.Target.clear();
+    return desktopPort().OfferText(offer.Target, offer.Prefix, offer.Text);
 }
 
 // Takes the start of a character cut off at the end of an unfinished line's text.
 base::ShortString<3> TakeCutCharacter(TIrcLine& line) {
     if (line.Complete)
         return {};
-    const std::size_t n = IncompleteUtf8Tail(line.Text);
+    const std::size_t n = base::IncompleteUtf8Tail(line.Text);
     const base::ShortString<3> cut(line.Text.view().substr(line.Text.size() - n));
     line.Text.resize(line.Text.size() - n);
     return cut;
@@ -54,23 +63,23 @@ base::ShortString<3> TakeCutCharacter(TIrcLine& line) {
 void ParseIrcLine(TIrcLine& line) {
     line.Prefix.clear();
     if (line.Text.starts_with(':')) {
-        SplitFirstWord(line.Prefix, line.Text);
+        base::SplitFirstWord(line.Prefix, line.Text);
         line.Prefix.erase(0, 1);
     }
     line.Nick.clear();
     const std::size_t bang = line.Prefix.view().find('!');
     if (bang != std::string_view::npos)
         line.Nick = line.Prefix.view().substr(0, bang);
-    line.Command = LowerCase(WordOf(line.Text, 1));
+    line.Command = base::LowerCase(base::WordOf(line.Text, 1));
     // Servers put a lone parameter behind a colon (":bob!~b@host JOIN :#chat"); no window is
     // ever named with one.
-    line.Target = LowerCase(WithoutColon(WordOf(line.Text, 2)));
+    line.Target = base::LowerCase(base::WithoutColon(base::WordOf(line.Text, 2)));
 }
 
 void ReadIrcLine(TIrcLine& line) {
     Read(line.Text, MaxRead, line.Complete);
     if (DebugMode)
-        windows::SendToDesktop(windows::cmSessionText, &line.Text);
+        desktopPort().ShowRawLine(line.Text);
     ParseIrcLine(line);
 }
 
@@ -97,10 +106,7 @@ void SkipRestOfLine(TIrcLine& line) {
 void ShowText(std::string_view name, std::string_view prefix, std::string_view text) {
     base::String localPrefix(prefix);
     base::String localText(text);
-    windows::TRouteInfo route;
-    route.Target = name;
-    route.Prefix = &localPrefix;
-    route.Text = &localText;
+    TOffer route{base::ShortString<20>(name), localPrefix, localText};
     for (;;) {
         const std::size_t before = localText.size();
         if (!Offer(route))
@@ -114,10 +120,7 @@ void ShowText(std::string_view name, std::string_view prefix, std::string_view t
 
 void ShowLine(std::string_view prefix, TIrcLine& line) {
     base::String localPrefix(prefix);
-    windows::TRouteInfo route;
-    route.Target = line.Target;
-    route.Prefix = &localPrefix;
-    route.Text = &line.Text;
+    TOffer route{line.Target, localPrefix, line.Text};
     do {
         // While the rest of the line has not come, a character whose first bytes end what has
         // come is kept back, so that its bytes are shown together once the rest is read.

@@ -1,8 +1,8 @@
 #include "irc/Outgoing.h"
 
+#include "base/TextUtil.h"
 #include "irc/IrcLine.h"
 #include "irc/Settings.h"
-#include "irc/TextUtil.h"
 #include "net/TcpDriver.h"
 
 namespace irc {
@@ -37,8 +37,8 @@ void SendLogin() {
 void SendTypedLine(std::string_view name, std::string_view s) {
     base::String line(s);
     if (line.starts_with('/')) {
-        if (LowerCase(FirstWord(line)).view() == "/msg")
-            line = "/privmsg " + AfterFirstWord(line);
+        if (base::LowerCase(base::FirstWord(line)).view() == "/msg")
+            line = "/privmsg " + base::AfterFirstWord(line);
         SendLine(line.view().substr(1));
         return;
     }

@@ -1,5 +1,8 @@
 #include "irc/Settings.h"
 
+#include "irc/ClientConfig.h"
+#include "irc/DesktopPort.h"
+
 namespace irc {
 
 base::String UserName;
@@ -7,7 +10,7 @@ base::String FullName;
 base::String NickName;
 base::String IrcHost;
 bool DebugMode = false;
-net::IpAddress ServerAddr{};
+std::vector<net::HostAddress> ServerAddrs;
 std::uint16_t ServerPort = DefaultServerPort;
 net::TSocketRec IrcSocket;
 
@@ -17,9 +20,11 @@ void ResetSettings() {
     NickName.clear();
     IrcHost.clear();
     DebugMode = false;
-    ServerAddr = {};
+    ServerAddrs.clear();
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
+    ResetClientConfig();
+    installDesktopPort(nullptr);
 }
 
 } // namespace irc

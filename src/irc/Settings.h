@@ -1,10 +1,11 @@
 #pragma once
 
 #include "base/ShortString.h"
-#include "net/IpAddress.h"
+#include "net/HostAddress.h"
 #include "net/TcpDriver.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace irc {
 
@@ -16,15 +17,16 @@ extern base::String UserName;
 extern base::String FullName;
 // Changed only by the Nick command and the setup dialog, never by the server's replies.
 extern base::String NickName;
-// Host name or dotted address, optionally followed by ":" and a port.
+// Host name, dotted address or "[IPv6 address]", optionally followed by ":" and a port.
 extern base::String IrcHost;
 // While true every received line is also shown raw in the "IRC session" window.
 extern bool DebugMode;
-extern net::IpAddress ServerAddr;
+// The resolved server addresses, IPv4 or IPv6, in the order found; empty until one is found.
+extern std::vector<net::HostAddress> ServerAddrs;
 extern std::uint16_t ServerPort;
 extern net::TSocketRec IrcSocket;
 
-// Puts every setting back to its start-of-run value (tests).
+// Puts every setting back to its start-of-run value, the desktop port included (tests).
 void ResetSettings();
 
 } // namespace irc

@@ -1,13 +1,23 @@
 #include "net/DnsMessage.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace net {
 namespace {
 
 constexpr std::size_t HeaderSize = 12;
 constexpr std::size_t MaxLabel = 63;
+constexpr std::size_t MaxWireName = 255;
+// More pointers than any honest name needs; a loop of pointers runs into it.
+constexpr int MaxPointerHops = 16;
+// Aliases of aliases beyond this are not followed: the chain counts as ending nowhere.
+constexpr int MaxCnameHops = 8;
+
+constexpr std::uint16_t ResponseBit = 0x8000;
+constexpr std::uint16_t OpcodeBits = 0x7800;
+constexpr std::uint16_t TruncatedBit = 0x0200;
+constexpr std::uint16_t ResponseCodeBits = 0x000F;
+constexpr std::uint16_t NameErrorCode = 3;
 
 void PutWord(DnsBuffer& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v >> 8);
@@ -31,23 +41,23 @@ bool NameFitsQuery(std::string_view name) {
     return label > 0;
 }
 
+char Lower(std::uint8_t c) {
+    return static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+}
+
 // Reads a message with a cursor that refuses to move past its end.
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
+    std::size_t Pos() const { return pos_; }
     bool Seek(std::size_t at) {
         if (at > bytes_.size())
             return false;
         pos_ = at;
         return true;
     }
-    bool Skip(std::size_t n) { return Seek(pos_ + n); }
-    std::optional<std::uint8_t> Byte() const {
-        if (pos_ >= bytes_.size())
-            return std::nullopt;
-        return bytes_[pos_];
-    }
+    bool Skip(std::size_t n) { return n <= bytes_.size() - pos_ && Seek(pos_ + n); }
     std::optional<std::uint16_t> Word() {
         if (bytes_.size() - pos_ < 2)
             return std::nullopt;
@@ -55,25 +65,41 @@ public:
         pos_ += 2;
         return v;
     }
-    bool Copy(std::span<std::uint8_t> into) {
-        if (bytes_.size() - pos_ < into.size())
-            return false;
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), into.size(), into.begin());
-        return true;
-    }
-    // Names are skipped, never followed: a pointer (0xC0 and up) ends one in two bytes.
-    bool SkipName() {
-        for (;;) {
-            const std::optional<std::uint8_t> len = Byte();
-            if (!len)
-                return false;
-            if (*len >= 0xC0)
-                return Skip(2);
-            if (*len == 0)
-                return Skip(1);
-            if (!Skip(1u + *len))
-                return false;
+    // Reads the name at the cursor as lowercased wire labels, following compression pointers,
+    // and leaves the cursor just past the name's own bytes. A pointer must lead backwards and
+    // past the header, where no name can stand, so every walk ends.
+    std::optional<std::string> Name() {
+        std::string wire;
+        std::size_t at = pos_;
+        std::optional<std::size_t> resume;
+        for (int hops = 0;;) {
+            if (at >= bytes_.size())
+                return std::nullopt;
+            const std::uint8_t len = bytes_[at];
+            if (len >= 0xC0) {
+                if (at + 1 >= bytes_.size() || ++hops > MaxPointerHops)
+                    return std::nullopt;
+                const std::size_t target =
+                    static_cast<std::size_t>((len & 0x3F) << 8) | bytes_[at + 1];
+                if (!resume)
+                    resume = at + 2;
+                if (target < HeaderSize || target >= at)
+                    return std::nullopt;
+                at = target;
+                continue;
+            }
+            if (len > MaxLabel || at + 1 + len > bytes_.size() ||
+                wire.size() + 1 + len + (len > 0 ? 1 : 0) > MaxWireName)
+                return std::nullopt;
+            wire += static_cast<char>(len);
+            for (std::size_t i = 0; i < len; ++i)
+                wire += Lower(bytes_[at + 1 + i]);
+            at += 1 + len;
+            if (len == 0)
+                break;
         }
+        pos_ = resume.value_or(at);
+        return wire;
     }
 
 private:
@@ -81,9 +107,110 @@ private:
     std::size_t pos_ = 0;
 };
 
+struct Record {
+    std::string owner;
+    std::uint16_t type = 0;
+    std::uint16_t rclass = 0;
+    std::size_t dataAt = 0;
+    std::uint16_t length = 0;
+    std::string alias; // the target of a CNAME
+};
+
+std::optional<Record> ReadRecord(Reader& r) {
+    Record rec;
+    std::optional<std::string> owner = r.Name();
+    const std::optional<std::uint16_t> type = r.Word();
+    const std::optional<std::uint16_t> rclass = r.Word();
+    if (!owner || !type || !rclass || !r.Skip(4))
+        return std::nullopt;
+    const std::optional<std::uint16_t> length = r.Word();
+    if (!length)
+        return std::nullopt;
+    rec.owner = std::move(*owner);
+    rec.type = *type;
+    rec.rclass = *rclass;
+    rec.dataAt = r.Pos();
+    rec.length = *length;
+    if (rec.type == DnsTypeCname) {
+        std::optional<std::string> alias = r.Name();
+        if (!alias || r.Pos() > rec.dataAt + rec.length)
+            return std::nullopt;
+        rec.alias = std::move(*alias);
+    }
+    if (!r.Seek(rec.dataAt) || !r.Skip(rec.length))
+        return std::nullopt;
+    return rec;
+}
+
+bool MatchesQuestion(Reader& r, const DnsQuestion& q) {
+    const std::optional<std::string> name = r.Name();
+    const std::optional<std::uint16_t> type = r.Word();
+    const std::optional<std::uint16_t> rclass = r.Word();
+    return name && type && rclass && *name == q.wireName && *type == q.type &&
+           *rclass == DnsClassIn;
+}
+
+// The owner whose addresses count: the name asked, or where its chain of aliases ends.
+std::string ChainEnd(const std::vector<Record>& records, std::string name) {
+    for (int hop = 0; hop < MaxCnameHops; ++hop) {
+        const auto alias = std::find_if(records.begin(), records.end(), [&](const Record& r) {
+            return r.type == DnsTypeCname && r.rclass == DnsClassIn && r.owner == name;
+        });
+        if (alias == records.end())
+            return name;
+        name = alias->alias;
+    }
+    return {};
+}
+
+std::size_t AddressLength(std::uint16_t type) {
+    return type == DnsTypeAaaa ? 16 : 4;
+}
+
+HostAddress AddressAt(std::span<const std::uint8_t> message, const Record& rec) {
+    const auto data = message.subspan(rec.dataAt, rec.length);
+    if (rec.type == DnsTypeAaaa) {
+        Ip6Address a{};
+        std::copy(data.begin(), data.end(), a.begin());
+        return HostAddress::V6(a);
+    }
+    IpAddress a{};
+    std::copy(data.begin(), data.end(), a.begin());
+    return HostAddress::V4(a);
+}
+
+DnsAnswer ReadRecords(std::span<const std::uint8_t> message, Reader& r, unsigned count,
+                      const DnsQuestion& q) {
+    std::vector<Record> records;
+    for (unsigned a = 0; a < count; ++a) {
+        std::optional<Record> rec = ReadRecord(r);
+        if (!rec)
+            return {DnsStatus::Malformed, {}};
+        if (rec->type == q.type && rec->rclass == DnsClassIn &&
+            rec->length != AddressLength(q.type))
+            return {DnsStatus::BadAddressLength, {}};
+        records.push_back(std::move(*rec));
+    }
+    const std::string chainEnd = ChainEnd(records, q.wireName);
+    DnsAnswer answer{DnsStatus::NoAddress, {}};
+    for (const Record& rec : records) {
+        const bool owned = rec.owner == q.wireName || (!chainEnd.empty() && rec.owner == chainEnd);
+        if (rec.type == q.type && rec.rclass == DnsClassIn && owned)
+            answer.addresses.push_back(AddressAt(message, rec));
+    }
+    if (!answer.addresses.empty())
+        answer.status = DnsStatus::Found;
+    return answer;
+}
+
 } // namespace
 
 std::size_t BuildDnsQuery(std::string_view name, std::uint16_t id, DnsBuffer& buffer) {
+    return BuildDnsQuery(name, id, DnsTypeA, buffer);
+}
+
+std::size_t BuildDnsQuery(std::string_view name, std::uint16_t id, std::uint16_t type,
+                          DnsBuffer& buffer) {
     if (!NameFitsQuery(name) || name.size() > 255)
         return 0;
     buffer.fill(0);
@@ -102,45 +229,54 @@ std::size_t BuildDnsQuery(std::string_view name, std::uint16_t id, DnsBuffer& bu
     }
     buffer[lengthAt] = static_cast<std::uint8_t>(cursor - lengthAt - 1);
     buffer[cursor++] = 0;
-    PutWord(buffer, cursor, 1);
-    PutWord(buffer, cursor + 2, 1);
+    PutWord(buffer, cursor, type);
+    PutWord(buffer, cursor + 2, DnsClassIn);
     return cursor + 4;
 }
 
-bool ReadDnsResponse(std::span<const std::uint8_t> message, IpAddress& addr) {
-    Reader r(message.first(std::min(message.size(), DnsMessageSize)));
-    if (!r.Seek(2))
-        return false;
+std::optional<DnsQuestion> ReadDnsQuestion(std::span<const std::uint8_t> query) {
+    Reader r(query.first(std::min(query.size(), DnsMessageSize)));
+    const std::optional<std::uint16_t> id = r.Word();
+    if (!id || !r.Seek(HeaderSize))
+        return std::nullopt;
+    std::optional<std::string> name = r.Name();
+    const std::optional<std::uint16_t> type = r.Word();
+    if (!name || !type)
+        return std::nullopt;
+    return DnsQuestion{*id, std::move(*name), *type};
+}
+
+DnsAnswer ReadDnsAnswer(std::span<const std::uint8_t> message, const DnsQuestion& question) {
+    const std::span<const std::uint8_t> bytes =
+        message.first(std::min(message.size(), DnsMessageSize));
+    Reader r(bytes);
+    const std::optional<std::uint16_t> id = r.Word();
     const std::optional<std::uint16_t> flags = r.Word();
     const std::optional<std::uint16_t> questions = r.Word();
     const std::optional<std::uint16_t> answers = r.Word();
-    if (!flags || !questions || !answers || (*flags & 0x800F) != 0x8000 || !r.Seek(HeaderSize))
+    if (!id || !flags || !questions || !answers || !r.Seek(HeaderSize))
+        return {};
+    if (*id != question.id || (*flags & ResponseBit) == 0 || (*flags & OpcodeBits) != 0 ||
+        *questions != 1 || !MatchesQuestion(r, question))
+        return {};
+    // From here on the datagram is the answer to our question, whatever it says.
+    if ((*flags & TruncatedBit) != 0)
+        return {DnsStatus::Truncated, {}};
+    const std::uint16_t code = *flags & ResponseCodeBits;
+    if (code == NameErrorCode)
+        return {DnsStatus::NameError, {}};
+    if (code != 0)
+        return {DnsStatus::ServerError, {}};
+    return ReadRecords(bytes, r, *answers, question);
+}
+
+bool ReadDnsResponse(std::span<const std::uint8_t> message, const DnsQuestion& question,
+                     IpAddress& addr) {
+    const DnsAnswer answer = ReadDnsAnswer(message, question);
+    if (answer.status != DnsStatus::Found || question.type != DnsTypeA)
         return false;
-    for (unsigned q = 0; q < *questions; ++q) {
-        if (!r.SkipName() || !r.Skip(4))
-            return false;
-    }
-    IpAddress found{};
-    bool any = false;
-    for (unsigned a = 0; a < *answers; ++a) {
-        if (!r.SkipName())
-            return false;
-        const std::optional<std::uint16_t> type = r.Word();
-        if (!type || !r.Skip(6))
-            return false;
-        const std::optional<std::uint16_t> length = r.Word();
-        if (!length)
-            return false;
-        // An address shorter than 4 bytes would take its missing bytes from the next record.
-        if (*type == 1 && (*length < 4 || !r.Copy(found)))
-            return false;
-        if (!r.Skip(*length))
-            return false;
-        any = any || *type == 1;
-    }
-    if (any)
-        addr = found;
-    return any;
+    addr = answer.addresses.back().Ipv4();
+    return true;
 }
 
 } // namespace net

@@ -16,6 +16,7 @@ enum DriverResult : std::uint8_t {
     drBadFunction = 6,
     drNoSocket = 7,
     drTlsFailed = 8,
+    drAbandoned = 9, // an attempt of an address-list open given up when another one connected
 };
 
 enum ConnectionState : std::uint8_t {

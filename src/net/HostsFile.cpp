@@ -1,8 +1,6 @@
 #include "net/HostsFile.h"
 
-#include "net/SocketAddress.h"
-
-#include <arpa/inet.h>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -25,9 +23,10 @@ bool SameHostName(std::string_view a, std::string_view b) {
 
 } // namespace
 
-bool LookupHostsFile(const std::string& path, std::string_view name, IpAddress& addr) {
+std::vector<HostAddress> LookupHostsFileAll(const std::string& path, std::string_view name) {
+    std::vector<HostAddress> found;
     if (name.empty())
-        return false;
+        return found;
     std::ifstream file(path);
     std::string line;
     while (std::getline(file, line)) {
@@ -35,17 +34,28 @@ bool LookupHostsFile(const std::string& path, std::string_view name, IpAddress& 
             line.erase(comment);
         std::istringstream words(line);
         std::string address;
-        in_addr a{};
-        if (!(words >> address) || ::inet_pton(AF_INET, address.c_str(), &a) != 1)
+        if (!(words >> address))
+            continue;
+        const std::optional<HostAddress> a = HostAddress::Parse(address);
+        if (!a)
             continue;
         std::string alias;
         while (words >> alias) {
             if (SameHostName(alias, name)) {
-                sockaddr_in sa{};
-                sa.sin_addr = a;
-                addr = AddressOf(sa);
-                return true;
+                if (std::find(found.begin(), found.end(), *a) == found.end())
+                    found.push_back(*a);
+                break;
             }
+        }
+    }
+    return found;
+}
+
+bool LookupHostsFile(const std::string& path, std::string_view name, IpAddress& addr) {
+    for (const HostAddress& a : LookupHostsFileAll(path, name)) {
+        if (!a.IsV6()) {
+            addr = a.Ipv4();
+            return true;
         }
     }
     return false;

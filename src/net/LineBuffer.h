@@ -14,7 +14,7 @@ class LineBuffer {
 public:
     static constexpr std::size_t WholeRun = 255;
 
-    explicit LineBuffer(std::size_t chunk = 64 * 1024);
+    explicit LineBuffer(std::size_t chunk = std::size_t{64} * 1024);
 
     // Free room at the end for the next receive, at least one chunk long.
     std::span<char> Space();

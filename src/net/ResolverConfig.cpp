@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace net {
 namespace {
@@ -34,7 +35,7 @@ std::string RestAsList(std::istringstream& words) {
 TDriverInfo ReadResolverConfig(const std::string& path) {
     TDriverInfo info;
     std::ifstream file(path);
-    bool haveServer = false;
+    std::vector<IpAddress> servers;
     std::string line;
     while (std::getline(file, line)) {
         if (const auto comment = line.find_first_of("#;"); comment != std::string::npos)
@@ -43,17 +44,16 @@ TDriverInfo ReadResolverConfig(const std::string& path) {
         std::string keyword;
         if (!(words >> keyword))
             continue;
-        if (keyword == "nameserver" && !haveServer) {
+        if (keyword == "nameserver") {
             std::string server;
             IpAddress addr{};
-            if (words >> server && ParseIpv4(server, addr)) {
-                info.SetNameServer(addr);
-                haveServer = true;
-            }
+            if (words >> server && ParseIpv4(server, addr) && addr != IpAddress{})
+                servers.push_back(addr);
         } else if (keyword == "search" || keyword == "domain") {
             info.SetDomains(RestAsList(words));
         }
     }
+    info.SetNameServers(servers);
     return info;
 }
 

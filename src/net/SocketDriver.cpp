@@ -5,6 +5,7 @@
 #include "net/TcpDriver.h"
 #include "net/Waiting.h"
 
+#include <algorithm>
 #include <string>
 #include <sys/socket.h>
 #include <utility>
@@ -26,9 +27,15 @@ IpAddress AddressFromRegisters(const platform::Registers& regs) {
             static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)};
 }
 
-std::string DottedText(const IpAddress& addr) {
-    return std::to_string(addr[0]) + "." + std::to_string(addr[1]) + "." + std::to_string(addr[2]) +
-           "." + std::to_string(addr[3]);
+// Writes back how each attempt of an address-list open went.
+void Report(const std::vector<ConnectAttempt>& attempts, TDriverAddressList& list) {
+    list.Winner = TDriverAddressList::NoWinner;
+    for (std::size_t i = 0; i < attempts.size(); ++i) {
+        list.Entries[i].Tried = attempts[i].tried ? 1 : 0;
+        list.Entries[i].Result = attempts[i].tried ? attempts[i].result : drOk;
+        if (attempts[i].tried && attempts[i].result == drOk)
+            list.Winner = static_cast<std::uint8_t>(i);
+    }
 }
 
 } // namespace
@@ -144,19 +151,34 @@ void SocketDriver::Identify(platform::Registers& regs) {
     regs.EsDi = &info_;
 }
 
-std::optional<TlsPeer> SocketDriver::TlsPeerFor(const platform::Registers& regs) {
+std::optional<TlsPeer> SocketDriver::TlsPeerFor(const platform::Registers& regs,
+                                                const HostAddress& firstAddress) {
     std::string host = std::exchange(tlsHost_, {});
     if ((regs.AL() & OpenTls) == 0)
         return std::nullopt;
     if (host.empty())
-        host = DottedText(AddressFromRegisters(regs));
+        host = firstAddress.Text();
     return TlsPeer{std::move(host), TlsVerifyWanted()};
 }
 
 void SocketDriver::TcpOpen(platform::Registers& regs) {
-    const std::optional<TlsPeer> tls = TlsPeerFor(regs);
-    TcpConnection::Opened opened = TcpConnection::Connect(AddressFromRegisters(regs), regs.CX,
-                                                          regs.BX, TicksToMs(regs.DX), tls);
+    auto* list =
+        (regs.AL() & OpenAddressList) != 0 ? static_cast<TDriverAddressList*>(regs.DsSi) : nullptr;
+    std::vector<ConnectAttempt> attempts;
+    if (list != nullptr) {
+        const std::size_t count =
+            std::min<std::size_t>(list->Count, TDriverAddressList::MaxEntries);
+        for (std::size_t i = 0; i < count; ++i)
+            attempts.push_back({TDriverAddressList::AddressOf(list->Entries[i])});
+    } else if ((regs.AL() & OpenAddressList) == 0) {
+        attempts.push_back({HostAddress::V4(AddressFromRegisters(regs))});
+    }
+    const std::optional<TlsPeer> tls =
+        TlsPeerFor(regs, attempts.empty() ? HostAddress{} : attempts.front().address);
+    TcpConnection::Opened opened =
+        TcpConnection::Connect(attempts, regs.CX, regs.BX, TicksToMs(regs.DX), tls);
+    if (list != nullptr)
+        Report(attempts, *list);
     lastOpenError_ = std::move(opened.error);
     regs.BX = NoHandle;
     regs.AX = 0;

@@ -65,7 +65,8 @@ private:
     void Release(std::uint16_t handle, platform::Registers& regs);
 
     // What an open asks of TLS, from its options and the host named before it.
-    std::optional<TlsPeer> TlsPeerFor(const platform::Registers& regs);
+    std::optional<TlsPeer> TlsPeerFor(const platform::Registers& regs,
+                                      const HostAddress& firstAddress);
     void Identify(platform::Registers& regs);
     void TcpOpen(platform::Registers& regs);
     void TcpRead(platform::Registers& regs);

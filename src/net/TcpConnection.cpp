@@ -1,7 +1,9 @@
 #include "net/TcpConnection.h"
 
+#include "net/ConnectRace.h"
 #include "net/SocketAddress.h"
 #include "net/Waiting.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <array>
@@ -11,64 +13,22 @@
 #include <sys/socket.h>
 
 namespace net {
-namespace {
-
-DriverResult ConnectError(int error) {
-    switch (error) {
-    case ECONNREFUSED:
-        return drRefused;
-    case ETIMEDOUT:
-        return drTimedOut;
-    default:
-        return drFailed;
-    }
-}
-
-DriverResult BindLocalPort(int fd, std::uint16_t localPort) {
-    if (localPort == 0)
-        return drOk;
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    const sockaddr_in local = ToSockAddr(IpAddress{}, localPort);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
-        return drFailed;
-    return drOk;
-}
-
-DriverResult AwaitConnect(int fd, std::int64_t deadlineMs) {
-    if (!WaitUntil(fd, POLLOUT, deadlineMs))
-        return drTimedOut;
-    int error = 0;
-    socklen_t len = sizeof error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
-        return drFailed;
-    return error == 0 ? drOk : ConnectError(error);
-}
-
-} // namespace
-
 TcpConnection::Opened TcpConnection::Connect(const IpAddress& remote, std::uint16_t remotePort,
                                              std::uint16_t localPort, std::int64_t timeoutMs,
                                              const std::optional<TlsPeer>& tls) {
-    // Linux takes 0.0.0.0 as this machine, so a server that was never found would become
-    // whatever listens here on that port. It names no host, so no connection is tried.
-    if (remote == IpAddress{})
-        return {nullptr, drFailed, {}};
-    const std::int64_t deadline = NowMs() + timeoutMs;
-    FileDescriptor fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!fd.Valid())
-        return {nullptr, drNoSocket, {}};
-    if (const DriverResult r = BindLocalPort(fd.Get(), localPort); r != drOk)
-        return {nullptr, r, {}};
-    const sockaddr_in sa = ToSockAddr(remote, remotePort);
-    DriverResult result = drOk;
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
-        if (errno != EINPROGRESS)
-            return {nullptr, ConnectError(errno), {}};
-        result = AwaitConnect(fd.Get(), deadline);
-    }
-    if (result != drOk)
-        return {nullptr, result, {}};
+    ConnectAttempt attempt{HostAddress::V4(remote)};
+    return Connect(std::span<ConnectAttempt>(&attempt, 1), remotePort, localPort, timeoutMs, tls);
+}
+
+TcpConnection::Opened TcpConnection::Connect(std::span<ConnectAttempt> attempts,
+                                             std::uint16_t remotePort, std::uint16_t localPort,
+                                             std::int64_t timeoutMs,
+                                             const std::optional<TlsPeer>& tls) {
+    const std::int64_t deadline = platform::clock().MonotonicMs() + timeoutMs;
+    RaceOutcome raced = RaceConnect(attempts, remotePort, localPort, deadline);
+    if (!raced.winner)
+        return {nullptr, raced.result, {}};
+    FileDescriptor fd = std::move(raced.socket);
     // Protocol lines are short and interactive; waiting to coalesce them only adds delay.
     const int one = 1;
     ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -139,7 +99,7 @@ TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t m
         if (transport_->Pending())
             continue;
         if (deadline < 0)
-            deadline = NowMs() + timeoutMs;
+            deadline = platform::clock().MonotonicMs() + timeoutMs;
         if (!WaitUntil(Descriptor(), transport_->WaitEvents(POLLIN), deadline)) {
             // Time is up. What has come of the line is delivered; when nothing has, the read
             // failed and says the line is over, so no caller keeps reading.
@@ -158,13 +118,13 @@ void TcpConnection::WriteLine(std::span<const char> text) {
     line[len] = '\r';
     line[len + 1] = '\n';
     std::span<const char> left(line.data(), len + 2);
-    std::int64_t stallDeadline = NowMs() + WriteStallMs;
+    std::int64_t stallDeadline = platform::clock().MonotonicMs() + WriteStallMs;
     while (!left.empty()) {
         const Transport::Outcome sent = transport_->Send(left);
         switch (sent.result) {
         case Transport::Result::Done:
             left = left.subspan(sent.bytes);
-            stallDeadline = NowMs() + WriteStallMs;
+            stallDeadline = platform::clock().MonotonicMs() + WriteStallMs;
             break;
         case Transport::Result::WouldBlock:
             if (!WaitUntil(Descriptor(), transport_->WaitEvents(POLLOUT), stallDeadline)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ConnectRace.h"
 #include "net/DriverRecords.h"
 #include "net/DriverResult.h"
 #include "net/IpAddress.h"
@@ -31,6 +32,11 @@ public:
     };
     // With `tls` the connection is encrypted; the time-out covers the TLS handshake as well.
     static Opened Connect(const IpAddress& remote, std::uint16_t remotePort,
+                          std::uint16_t localPort, std::int64_t timeoutMs,
+                          const std::optional<TlsPeer>& tls = std::nullopt);
+    // Connects to the first of the addresses that answers (RaceConnect); each attempt's outcome
+    // is written back. TLS runs over the connection that won.
+    static Opened Connect(std::span<ConnectAttempt> attempts, std::uint16_t remotePort,
                           std::uint16_t localPort, std::int64_t timeoutMs,
                           const std::optional<TlsPeer>& tls = std::nullopt);
 

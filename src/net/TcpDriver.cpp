@@ -92,6 +92,26 @@ bool TcpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t rem
     return ok;
 }
 
+bool TcpOpenList(TDriverAddressList& list, std::uint16_t localPort, std::uint16_t remotePort,
+                 std::uint8_t options, TSocketRec& rec) {
+    SetFunction(fnTcpOpen, static_cast<std::uint8_t>(options | OpenAddressList));
+    DriverRegs.BX = localPort;
+    DriverRegs.CX = remotePort;
+    DriverRegs.DX = OpenCloseTimeout;
+    DriverRegs.DsSi = &list;
+    CallDriver();
+    // The list lives with the caller: no later call may find it through the registers.
+    DriverRegs.DsSi = nullptr;
+    rec.ResultCode = DriverRegs.DL();
+    rec.Handle = DriverRegs.BX;
+    rec.LocalPort = DriverRegs.AX;
+    rec.RemotePort = remotePort;
+    const bool ok = rec.ResultCode == 0;
+    if (!ok && rec.Handle != NoHandle)
+        TcpClose(rec);
+    return ok;
+}
+
 void TcpClose(TSocketRec& rec) {
     SetFunction(fnTcpClose, 0);
     DriverRegs.BX = rec.Handle;
@@ -140,6 +160,8 @@ void TcpStatus(TSocketRec& rec) {
         rec.RemoteAddr = info->RemoteAddr;
         rec.LocalPort = TDriverConnInfo::Port(info->LocalPort);
         rec.RemotePort = TDriverConnInfo::Port(info->RemotePort);
+        rec.LocalHost = info->Local();
+        rec.RemoteHost = info->Remote();
     }
     rec.State = DriverRegs.DH();
     rec.Waiting = DriverRegs.AX;

@@ -23,6 +23,10 @@ struct TSocketRec {
     std::uint16_t Waiting = 0;
     std::uint8_t State = 0;
     std::uint16_t StatusCx = 0;
+    // Our own addition: the addresses in either family, from the status call. An IPv6
+    // connection leaves LocalAddr and RemoteAddr at 0.0.0.0.
+    HostAddress LocalHost{};
+    HostAddress RemoteHost{};
 };
 
 // Driver function codes (AH).
@@ -48,6 +52,10 @@ inline constexpr std::uint8_t LastDriverVector = 0x7F;
 // TCP open options (AL): the connection is encrypted with TLS and the server's certificate
 // checked. Other bits are ignored.
 inline constexpr std::uint8_t OpenTls = 0x01;
+// TCP open option (AL): the addresses to try are the TDriverAddressList at DS:SI, not DI and SI.
+// The driver starts the attempts in list order, each after the one before has failed or had a
+// short head start, keeps the first that connects and writes back how each went.
+inline constexpr std::uint8_t OpenAddressList = 0x02;
 
 // Program-wide module state, set once by FindTcpDriver.
 extern bool TcpDriverFound;
@@ -66,6 +74,10 @@ void AddressToRegisters(const IpAddress& addr, TDriverRegs& regs);
 bool FindTcpDriver();
 bool TcpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
              std::uint8_t options, TSocketRec& rec);
+// A TCP open with OpenAddressList and the list at DS:SI; the list comes back with the outcome of
+// every attempt. Other options are passed on.
+bool TcpOpenList(TDriverAddressList& list, std::uint16_t localPort, std::uint16_t remotePort,
+                 std::uint8_t options, TSocketRec& rec);
 void TcpClose(TSocketRec& rec);
 bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
              TSocketRec& rec);

@@ -44,7 +44,8 @@ public:
         DriverResult result = drFailed;
         std::string error; // why it failed, in words for the user
     };
-    // Runs the handshake, waiting on the socket until the deadline (NowMs scale) at most.
+    // Runs the handshake, waiting on the socket until the deadline (the installed clock's
+    // milliseconds) at most.
     static Started Start(FileDescriptor socket, const TlsPeer& peer, std::int64_t deadlineMs);
 
     TlsTransport(FileDescriptor socket, Context context, Session session);

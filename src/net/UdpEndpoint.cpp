@@ -2,6 +2,7 @@
 
 #include "net/SocketAddress.h"
 #include "net/Waiting.h"
+#include "platform/Clock.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -30,7 +31,7 @@ UdpEndpoint::Opened UdpEndpoint::Open(const IpAddress& remote, std::uint16_t rem
     const sockaddr_in sa = ToSockAddr(remote, remotePort);
     if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0)
         return {nullptr, SocketError(errno)};
-    return {std::make_unique<UdpEndpoint>(std::move(fd)), drOk};
+    return {std::make_unique<UdpEndpoint>(std::move(fd), remote, remotePort), drOk};
 }
 
 DriverResult UdpEndpoint::Send(std::span<const std::uint8_t> datagram) {
@@ -44,11 +45,18 @@ DriverResult UdpEndpoint::Send(std::span<const std::uint8_t> datagram) {
 }
 
 UdpEndpoint::Received UdpEndpoint::Receive(std::span<std::uint8_t> into, std::int64_t timeoutMs) {
-    const std::int64_t deadline = NowMs() + timeoutMs;
+    const std::int64_t deadline = platform::clock().MonotonicMs() + timeoutMs;
     for (;;) {
-        const ssize_t n = ::recv(socket_.Get(), into.data(), into.size(), 0);
-        if (n >= 0)
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t n = ::recvfrom(socket_.Get(), into.data(), into.size(), 0,
+                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        // The connected socket already filters by source; the check keeps that promise even
+        // where a system would not.
+        if (n >= 0 && FromRemote(from))
             return {drOk, static_cast<std::size_t>(n)};
+        if (n >= 0)
+            continue;
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
@@ -56,6 +64,10 @@ UdpEndpoint::Received UdpEndpoint::Receive(std::span<std::uint8_t> into, std::in
         if (!WaitUntil(socket_.Get(), POLLIN, deadline))
             return {drTimedOut, 0};
     }
+}
+
+bool UdpEndpoint::FromRemote(const sockaddr_in& from) const {
+    return from.sin_family == AF_INET && AddressOf(from) == remote_ && PortOf(from) == remotePort_;
 }
 
 } // namespace net

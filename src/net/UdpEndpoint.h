@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <netinet/in.h>
 #include <span>
 
 namespace net {
@@ -20,18 +21,24 @@ public:
     };
     static Opened Open(const IpAddress& remote, std::uint16_t remotePort, std::uint16_t localPort);
 
-    explicit UdpEndpoint(FileDescriptor socket) : socket_(std::move(socket)) {}
+    UdpEndpoint(FileDescriptor socket, const IpAddress& remote, std::uint16_t remotePort)
+        : socket_(std::move(socket)), remote_(remote), remotePort_(remotePort) {}
 
     DriverResult Send(std::span<const std::uint8_t> datagram);
     struct Received {
         DriverResult result = drOk;
         std::size_t count = 0;
     };
-    // Waits up to timeoutMs for one datagram; a longer one is cut to the buffer.
+    // Waits up to timeoutMs for one datagram from the remote address and port; a longer one is
+    // cut to the buffer. Datagrams from anywhere else are dropped and the wait goes on.
     Received Receive(std::span<std::uint8_t> into, std::int64_t timeoutMs);
 
 private:
+    bool FromRemote(const sockaddr_in& from) const;
+
     FileDescriptor socket_;
+    IpAddress remote_;
+    std::uint16_t remotePort_;
 };
 
 } // namespace net

@@ -1,16 +1,12 @@
 #include "net/Waiting.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <poll.h>
 
 namespace net {
-
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::int64_t TicksToMs(std::uint16_t ticks) {
     return static_cast<std::int64_t>(ticks) * 65536 * 1000 / 1193180;
@@ -18,7 +14,8 @@ std::int64_t TicksToMs(std::uint16_t ticks) {
 
 bool WaitUntil(int fd, short events, std::int64_t deadlineMs) {
     for (;;) {
-        const std::int64_t left = std::max<std::int64_t>(deadlineMs - NowMs(), 0);
+        const std::int64_t left =
+            std::max<std::int64_t>(deadlineMs - platform::clock().MonotonicMs(), 0);
         pollfd p{fd, events, 0};
         const int n = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
         if (n > 0)

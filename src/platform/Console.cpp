@@ -1,5 +1,7 @@
 #include "platform/Console.h"
 
+#include "platform/WriteAll.h"
+
 #include <unistd.h>
 
 namespace platform {
@@ -7,17 +9,7 @@ namespace {
 
 class StdoutConsole final : public Console {
 public:
-    void Write(std::string_view text) override {
-        const char* p = text.data();
-        std::size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(STDOUT_FILENO, p, left);
-            if (n <= 0)
-                return;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
+    void Write(std::string_view text) override { WriteAll(STDOUT_FILENO, text); }
 };
 
 StdoutConsole stdoutConsole;

@@ -35,17 +35,21 @@ std::string ProgramPath() {
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw ? pw->pw_dir : "/tmp";
+    }
+    return home;
+}
+
 std::string ConfigDir() {
     std::string dir;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         dir = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = ::getpwuid(::getuid());
-            home = pw ? pw->pw_dir : "/tmp";
-        }
-        dir = std::string(home) + "/.config";
+        dir = HomeDir() + "/.config";
     }
     if (dir.back() != '/')
         dir += '/';

@@ -11,6 +11,8 @@ bool EntryExists(std::string_view path);
 std::string FullPath(std::string_view path);
 // The absolute path of the running executable, or an empty string when unknown.
 std::string ProgramPath();
+// The user's home folder: $HOME, else the account's, else /tmp.
+std::string HomeDir();
 // The user's configuration folder for this program, with a trailing '/':
 // $XDG_CONFIG_HOME/zirc/ or ~/.config/zirc/.
 std::string ConfigDir();

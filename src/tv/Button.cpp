@@ -1,8 +1,8 @@
 #include "tv/Button.h"
 
+#include "base/TextWidth.h"
 #include "tv/Group.h"
 #include "tv/Label.h"
-#include "tv/TextWidth.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,7 +60,7 @@ void TButton::DrawState(bool down) {
             if (!down)
                 b.MoveChar(Size.x - 1, y == 0 ? shadowRight : U'\u2588', shadow, 1);
             if (y == textRow) {
-                const int width = CStrWidth(Title);
+                const int width = base::CStrWidth(Title);
                 const int room = faceWidth - 2;
                 const int x = (Flags & bfLeftJust) ? 1 : 1 + std::max(0, (room - width) / 2);
                 b.MoveCStr(left + x, Title, colors);

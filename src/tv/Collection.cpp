@@ -152,7 +152,7 @@ bool TStringCollection::InsertCopy(std::string_view text) {
     auto copy = std::make_unique<std::string>(text);
     if (!Insert(copy.get()))
         return false;
-    copy.release(); // the collection owns it now
+    (void)copy.release(); // the collection owns it now
     return true;
 }
 

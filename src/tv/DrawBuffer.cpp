@@ -1,6 +1,6 @@
 #include "tv/DrawBuffer.h"
 
-#include "tv/TextWidth.h"
+#include "base/TextWidth.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ int TDrawBuffer::PutText(int indent, std::string_view text, const TScreenCell& l
             ++x;
             continue;
         }
-        const TDecodedChar d = DecodeDisplayChar(text, pos);
+        const base::TDecodedChar d = base::DecodeDisplayChar(text, pos);
         pos += static_cast<std::size_t>(d.bytes);
         if (d.width == 0) {
             PutMark(x, indent, d.ch);
@@ -105,7 +105,7 @@ int TDrawBuffer::PutText(int indent, std::string_view text, const TScreenCell& l
     }
     // Marks after the last character that fits still belong to it.
     while (x >= limit && pos < text.size()) {
-        const TDecodedChar mark = DecodeDisplayChar(text, pos);
+        const base::TDecodedChar mark = base::DecodeDisplayChar(text, pos);
         if (mark.width != 0)
             break;
         PutMark(x, indent, mark.ch);

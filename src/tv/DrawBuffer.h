@@ -11,7 +11,7 @@ namespace tv {
 inline constexpr int maxViewWidth = 512;
 
 // One line of cells that a view composes before writing it with WriteLine or WriteBuf. Text
-// arrives as UTF-8 bytes; see TextWidth.h for how it is turned into cells.
+// arrives as UTF-8 bytes; see base/TextWidth.h for how it is turned into cells.
 class TDrawBuffer {
 public:
     TDrawBuffer();

@@ -1,7 +1,7 @@
 #include "tv/Frame.h"
 
+#include "base/TextWidth.h"
 #include "tv/Group.h"
-#include "tv/TextWidth.h"
 #include "tv/Window.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ void TFrame::Draw() {
         const int hi = numberX;
         const std::string title = window->GetTitle(hi - lo - 2);
         if (!title.empty()) {
-            const int tw = TextWidth(title) + 2;
+            const int tw = base::TextWidth(title) + 2;
             int x = std::max(lo, (w - tw) / 2);
             if (x + tw > hi)
                 x = hi - tw;

@@ -1,5 +1,7 @@
 #include "tv/Group.h"
 
+#include "tv/DeliveryScope.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "tv/InputLine.h"
 
-#include "tv/TextWidth.h"
+#include "base/TextWidth.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ std::size_t Index(int pos) {
 std::size_t WholeCharsIn(std::string_view text, std::size_t maxBytes) {
     std::size_t end = 0;
     while (end < text.size()) {
-        const std::size_t next = NextCharStart(text, end);
+        const std::size_t next = base::NextCharStart(text, end);
         if (next > maxBytes)
             break;
         end = next;
@@ -28,7 +28,7 @@ std::size_t WholeCharsIn(std::string_view text, std::size_t maxBytes) {
 }
 
 int Cells(std::string_view text, int from, int to) {
-    return TextWidth(text.substr(Index(from), Index(to - from)));
+    return base::TextWidth(text.substr(Index(from), Index(to - from)));
 }
 
 } // namespace
@@ -88,7 +88,8 @@ void TInputLine::InsertText(std::string_view text) {
         replaceFrom = SelStart;
         replaceTo = SelEnd;
     } else if ((State & sfCursorIns) && Index(CurPos) < Data.size()) {
-        replaceTo = static_cast<int>(NextCharStart(Data, Index(CurPos))); // overwrite one character
+        replaceTo =
+            static_cast<int>(base::NextCharStart(Data, Index(CurPos))); // overwrite one character
     }
     const std::size_t length = Data.size() - Index(replaceTo - replaceFrom) + text.size();
     if (length > Index(MaxLen))
@@ -116,13 +117,13 @@ void TInputLine::MakeVisible() {
     FirstPos = std::min(FirstPos, CurPos);
     // Scroll back when the whole rest of the text (and the cursor) would fit further left.
     while (FirstPos > 0) {
-        const int prev = static_cast<int>(PrevCharStart(Data, Index(FirstPos)));
+        const int prev = static_cast<int>(base::PrevCharStart(Data, Index(FirstPos)));
         if (Cells(Data, prev, end) > room)
             break;
         FirstPos = prev;
     }
     while (FirstPos < CurPos && Cells(Data, FirstPos, CurPos) > room)
-        FirstPos = static_cast<int>(NextCharStart(Data, Index(FirstPos)));
+        FirstPos = static_cast<int>(base::NextCharStart(Data, Index(FirstPos)));
 }
 
 bool TInputLine::HandleKey(const TEvent& event) {
@@ -135,10 +136,10 @@ bool TInputLine::HandleKey(const TEvent& event) {
     const int size = static_cast<int>(Data.size());
     switch (code) {
     case kbLeft:
-        MoveCursor(static_cast<int>(PrevCharStart(Data, Index(CurPos))), shift);
+        MoveCursor(static_cast<int>(base::PrevCharStart(Data, Index(CurPos))), shift);
         return true;
     case kbRight:
-        MoveCursor(static_cast<int>(NextCharStart(Data, Index(CurPos))), shift);
+        MoveCursor(static_cast<int>(base::NextCharStart(Data, Index(CurPos))), shift);
         return true;
     case kbHome:
         MoveCursor(0, shift);
@@ -151,13 +152,13 @@ bool TInputLine::HandleKey(const TEvent& event) {
         if (SelStart < SelEnd)
             DeleteSelection();
         else if (CurPos > 0)
-            DeleteRange(static_cast<int>(PrevCharStart(Data, Index(CurPos))), CurPos);
+            DeleteRange(static_cast<int>(base::PrevCharStart(Data, Index(CurPos))), CurPos);
         return true;
     case kbDel:
         if (SelStart < SelEnd)
             DeleteSelection();
         else if (CurPos < size)
-            DeleteRange(CurPos, static_cast<int>(NextCharStart(Data, Index(CurPos))));
+            DeleteRange(CurPos, static_cast<int>(base::NextCharStart(Data, Index(CurPos))));
         return true;
     case kbIns:
         SetState(sfCursorIns, !(State & sfCursorIns));
@@ -190,14 +191,14 @@ void TInputLine::HandleMouse(TEvent& event) {
     const int x = MakeLocal(event.mouse.where).x;
     const int size = static_cast<int>(Data.size());
     if (x <= 0 && FirstPos > 0) {
-        FirstPos = static_cast<int>(PrevCharStart(Data, Index(FirstPos)));
+        FirstPos = static_cast<int>(base::PrevCharStart(Data, Index(FirstPos)));
         MoveCursor(FirstPos, false);
     } else {
         // The character under the click, counted in cells from the first one shown.
         int pos = FirstPos;
         int column = 1;
         while (pos < size) {
-            const int next = static_cast<int>(NextCharStart(Data, Index(pos)));
+            const int next = static_cast<int>(base::NextCharStart(Data, Index(pos)));
             const int width = Cells(Data, pos, next);
             if (column + width > x)
                 break;
@@ -238,7 +239,7 @@ void TInputLine::Draw() {
     const TColorAttr arrows = MapColor(4);
     const std::string_view text =
         std::string_view(Data).substr(std::min(Index(FirstPos), Data.size()));
-    const std::size_t shown = BytesThatFit(text, std::max(0, TextCells()));
+    const std::size_t shown = base::BytesThatFit(text, std::max(0, TextCells()));
 
     // The text in three runs: before, inside and after the selection.
     const auto offset = [&](int pos) {

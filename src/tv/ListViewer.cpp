@@ -1,8 +1,8 @@
 #include "tv/ListViewer.h"
 
+#include "base/TextWidth.h"
 #include "tv/Group.h"
 #include "tv/ScrollBar.h"
-#include "tv/TextWidth.h"
 
 #include <algorithm>
 
@@ -61,7 +61,7 @@ void TListViewer::Draw() {
             if (item < Range) {
                 const std::string text = GetText(item, 255);
                 const std::string_view shown = std::string_view(text).substr(
-                    std::min(text.size(), BytesThatFit(text, indent)));
+                    std::min(text.size(), base::BytesThatFit(text, indent)));
                 b.MoveStr(x + 1, shown, color, colWidth - 2);
             } else if (item == 0) {
                 b.MoveStr(x + 1, "<empty>", normal, colWidth - 2);

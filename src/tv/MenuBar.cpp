@@ -1,8 +1,8 @@
 #include "tv/MenuBar.h"
 
+#include "base/TextWidth.h"
 #include "tv/MenuBox.h"
 #include "tv/Program.h"
-#include "tv/TextWidth.h"
 
 namespace tv {
 
@@ -16,14 +16,14 @@ TMenuBar::TMenuBar(const TRect& bounds, TMenu menu)
 int TMenuBar::EntryColumn(int index) const {
     int x = 1;
     for (int i = 0; i < index && i < static_cast<int>(Menu->Items.size()); ++i)
-        x += CStrWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
+        x += base::CStrWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
     return x;
 }
 
 int TMenuBar::EntryAt(int x) const {
     for (int i = 0; i < static_cast<int>(Menu->Items.size()); ++i) {
         const int start = EntryColumn(i);
-        const int width = CStrWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
+        const int width = base::CStrWidth(Menu->Items[static_cast<std::size_t>(i)].Name) + 2;
         if (x >= start && x < start + width)
             return i;
     }
@@ -42,7 +42,7 @@ void TMenuBar::Draw() {
         const int x = EntryColumn(i);
         if (x >= Size.x)
             break;
-        b.MoveChar(x, U' ', static_cast<TColorAttr>(attrs & 0xFF), CStrWidth(item.Name) + 2);
+        b.MoveChar(x, U' ', static_cast<TColorAttr>(attrs & 0xFF), base::CStrWidth(item.Name) + 2);
         b.MoveCStr(x + 1, item.Name, attrs);
     }
     WriteLine(0, 0, Size.x, 1, b);

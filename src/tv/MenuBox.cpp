@@ -1,8 +1,8 @@
 #include "tv/MenuBox.h"
 
+#include "base/TextWidth.h"
 #include "tv/MenuBar.h"
 #include "tv/Program.h"
-#include "tv/TextWidth.h"
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@ namespace tv {
 TRect TMenuBox::BoundsFor(TPoint origin, const TMenu& menu) {
     int inner = 10;
     for (const TMenuItem& item : menu.Items) {
-        int w = CStrWidth(item.Name);
+        int w = base::CStrWidth(item.Name);
         if (!item.Param.empty())
-            w += 2 + TextWidth(item.Param);
+            w += 2 + base::TextWidth(item.Param);
         inner = std::max(inner, w);
     }
     const TPoint size{inner + 4, static_cast<int>(menu.Items.size()) + 2};
@@ -65,7 +65,7 @@ void TMenuBox::Draw() {
             line.MoveChar(1, U' ', textAttr, w - 2);
             line.MoveCStr(2, item.Name, attrs);
             if (!item.Param.empty())
-                line.MoveStr(w - 2 - TextWidth(item.Param), item.Param, textAttr);
+                line.MoveStr(w - 2 - base::TextWidth(item.Param), item.Param, textAttr);
             if (item.IsSubMenu())
                 line.MoveChar(w - 2, U'►', textAttr, 1);
             line.MoveChar(w - 1, U'│', normal, 1);

@@ -1,5 +1,6 @@
 #include "tv/MsgBox.h"
 
+#include "base/TextWidth.h"
 #include "tv/Button.h"
 #include "tv/Desktop.h"
 #include "tv/Dialog.h"
@@ -7,7 +8,6 @@
 #include "tv/Label.h"
 #include "tv/Program.h"
 #include "tv/StaticText.h"
-#include "tv/TextWidth.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +100,7 @@ std::uint16_t InputBoxRect(const TRect& bounds, std::string_view title, std::str
         return cmCancel;
     DialogPtr dialog(new TDialog(bounds, title));
     const TPoint size = dialog->Size;
-    const int labelWidth = CStrWidth(label);
+    const int labelWidth = base::CStrWidth(label);
 
     const int x = 4 + labelWidth;
     auto* const input = new TInputLine(TRect(x, 2, std::min(x + limit + 2, size.x - 3), 3), limit);

@@ -23,13 +23,6 @@ constexpr std::int64_t minFlushIntervalMs = 16;
 // While received data keeps the loop busy, the terminal is asked for input once in this many
 // passes.
 constexpr int busyPassesPerInputCheck = 32;
-
-TCommandSet StartCommands() {
-    TCommandSet s = TCommandSet::All();
-    for (const std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
-        s.DisableCmd(c);
-    return s;
-}
 } // namespace
 
 TProgram::TProgram(std::unique_ptr<TBackend> backend)
@@ -38,8 +31,7 @@ TProgram::TProgram(std::unique_ptr<TBackend> backend)
     State = sfVisible | sfSelected | sfFocused | sfActive | sfModal;
     Options = 0;
     screenMode = Size.y > 25 ? static_cast<std::uint16_t>(smCO80 | smFont8x8) : smCO80;
-    SetCommands(StartCommands());
-    commandSetChanged = false;
+    ResetCommands();
 }
 
 TProgram::~TProgram() {
@@ -282,10 +274,8 @@ void TProgram::FlushScreen() {
     bool visible = false;
     if (focused && (focused->State & sfCursorVis) &&
         focused->GetExtent().contains(focused->Cursor)) {
-        const TPoint g = focused->MakeGlobal(focused->Cursor);
-        bool shadowed = false;
-        if (focused->Exposed() && focused->CellVisible(g, shadowed)) {
-            cursor = g;
+        if (focused->Exposed() && focused->CellShown(focused->Cursor)) {
+            cursor = focused->MakeGlobal(focused->Cursor);
             visible = true;
         }
     }

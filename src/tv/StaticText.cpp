@@ -1,6 +1,6 @@
 #include "tv/StaticText.h"
 
-#include "tv/TextWidth.h"
+#include "base/TextWidth.h"
 
 #include <algorithm>
 
@@ -23,14 +23,14 @@ std::string_view TrimRight(std::string_view s) {
 void AddLine(std::string_view line, int width, bool centred, std::vector<TTextLine>& out) {
     if (centred)
         line = TrimRight(line);
-    const int indent = centred ? std::max(0, (width - TextWidth(line)) / 2) : 0;
+    const int indent = centred ? std::max(0, (width - base::TextWidth(line)) / 2) : 0;
     out.push_back({indent, std::string(line)});
 }
 
 // Splits one paragraph (no line breaks in it) into lines that fit `width` columns.
 void WrapParagraph(std::string_view para, int width, bool centred, std::vector<TTextLine>& out) {
-    while (TextWidth(para) > width) {
-        const std::size_t fit = BytesThatFit(para, width);
+    while (base::TextWidth(para) > width) {
+        const std::size_t fit = base::BytesThatFit(para, width);
         // Break at the last blank that still fits; a blank right after the fitting part counts,
         // since the word before it fits whole.
         const std::size_t blank = para.substr(0, fit + 1).rfind(' ');
@@ -43,7 +43,7 @@ void WrapParagraph(std::string_view para, int width, bool centred, std::vector<T
                 cut = end;
         }
         if (cut == 0)
-            cut = NextCharStart(para, 0); // one character wider than the line: show it anyway
+            cut = base::NextCharStart(para, 0); // one character wider than the line: show it anyway
         AddLine(para.substr(0, cut), width, centred, out);
         para.remove_prefix(cut);
         // The blanks at a wrap point are consumed by the break.

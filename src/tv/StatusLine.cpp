@@ -1,7 +1,7 @@
 #include "tv/StatusLine.h"
 
+#include "base/TextWidth.h"
 #include "tv/Program.h"
-#include "tv/TextWidth.h"
 
 namespace tv {
 
@@ -46,7 +46,7 @@ void TStatusLine::Draw() {
             const std::uint16_t attrs =
                 CommandEnabled(item.Command) ? GetColor(0x0301) : GetColor(0x0202);
             b.MoveCStr(x, item.Text, attrs);
-            x += CStrWidth(item.Text) + 2;
+            x += base::CStrWidth(item.Text) + 2;
         }
     WriteLine(0, 0, Size.x, 1, b);
 }
@@ -59,7 +59,7 @@ const TStatusItem* TStatusLine::ItemAt(int x) const {
     for (const TStatusItem& item : def->Items) {
         if (item.Text.empty())
             continue;
-        const int width = CStrWidth(item.Text);
+        const int width = base::CStrWidth(item.Text);
         if (x >= start && x < start + width)
             return &item;
         start += width + 2;

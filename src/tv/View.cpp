@@ -1,5 +1,6 @@
 #include "tv/View.h"
 
+#include "tv/DeliveryScope.h"
 #include "tv/Group.h"
 #include "tv/Program.h"
 
@@ -10,31 +11,6 @@
 namespace tv {
 
 namespace {
-
-// The window commands start disabled; a window enables them while it is selected.
-TCommandSet InitialCommands() {
-    TCommandSet s = TCommandSet::All();
-    for (const std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
-        s.DisableCmd(c);
-    return s;
-}
-
-TCommandSet& CurCommands() {
-    static TCommandSet set = InitialCommands();
-    return set;
-}
-
-int deliveryDepth = 0;
-std::vector<TView*>& Doomed() {
-    static std::vector<TView*> doomed;
-    return doomed;
-}
-
-bool InShadow(const TRect& r, TPoint p) {
-    const TRect right(r.b.x, r.a.y + 1, r.b.x + 2, r.b.y + 1);
-    const TRect bottom(r.a.x + 2, r.b.y, r.b.x, r.b.y + 1);
-    return right.contains(p) || bottom.contains(p);
-}
 
 // Writes one cell, keeping wide characters whole: a wide character whose half is overwritten
 // becomes a blank.
@@ -59,30 +35,6 @@ TScreenCell Blank(const TScreenCell& c) {
 
 } // namespace
 
-bool TView::commandSetChanged = false;
-
-// --- delivery scope
-
-TDeliveryScope::TDeliveryScope() {
-    ++deliveryDepth;
-}
-
-TDeliveryScope::~TDeliveryScope() {
-    if (--deliveryDepth > 0)
-        return;
-    // Deleting may destroy more views (a window's destructor); keep going until none are left.
-    while (!Doomed().empty()) {
-        std::vector<TView*> batch;
-        batch.swap(Doomed());
-        for (TView* v : batch)
-            delete v;
-    }
-}
-
-bool TDeliveryScope::Active() {
-    return deliveryDepth > 0;
-}
-
 // --- construction
 
 TView::TView(const TRect& bounds) {
@@ -94,22 +46,7 @@ TView::~TView() {
         TProgram::application->ForgetDraw(this);
     if (Owner)
         Owner->Remove(this);
-    auto& doomed = Doomed();
-    doomed.erase(std::remove(doomed.begin(), doomed.end(), this), doomed.end());
-}
-
-void TView::Destroy(TView* view) {
-    if (!view)
-        return;
-    if (view->Owner)
-        view->Owner->Remove(view);
-    if (!TDeliveryScope::Active()) {
-        delete view;
-        return;
-    }
-    auto& doomed = Doomed();
-    if (std::find(doomed.begin(), doomed.end(), view) == doomed.end())
-        doomed.push_back(view);
+    TDeliveryScope::Forget(this);
 }
 
 // --- geometry
@@ -218,127 +155,6 @@ bool TView::ContainsMouse(const TEvent& event) const {
     return (State & sfVisible) && MouseInView(event.mouse.where);
 }
 
-// --- dragging
-
-void TView::MoveGrow(TPoint p, TPoint s, TRect limits, TPoint minSize, TPoint maxSize,
-                     std::uint8_t mode) {
-    s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
-    s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
-    // Keep at least one cell inside the limits, and the limited edges inside entirely.
-    p.x = std::clamp(p.x, limits.a.x - s.x + 1, std::max(limits.a.x - s.x + 1, limits.b.x - 1));
-    p.y = std::clamp(p.y, limits.a.y - s.y + 1, std::max(limits.a.y - s.y + 1, limits.b.y - 1));
-    if (mode & dmLimitHiX)
-        p.x = std::min(p.x, limits.b.x - s.x);
-    if (mode & dmLimitHiY)
-        p.y = std::min(p.y, limits.b.y - s.y);
-    if (mode & dmLimitLoX)
-        p.x = std::max(p.x, limits.a.x);
-    if (mode & dmLimitLoY)
-        p.y = std::max(p.y, limits.a.y);
-    Locate(TRect(p, p + s));
-}
-
-void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
-                     TPoint maxSize) {
-    SetState(sfDragging, true);
-    if (event.what == evMouseDown)
-        DragWithMouse(event, mode, limits, minSize, maxSize);
-    else
-        DragWithKeys(mode, limits, minSize, maxSize);
-    SetState(sfDragging, false);
-}
-
-void TView::DragWithMouse(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
-                          TPoint maxSize) {
-    auto local = [this](TPoint where) { return Owner ? Owner->MakeLocal(where) : where; };
-    const TPoint start = local(event.mouse.where);
-    const TPoint origin = Origin;
-    const TPoint size = Size;
-    TEvent e = event;
-    for (;;) {
-        const bool moving = MouseEvent(e, evMouseMove | evMouseAuto);
-        const TPoint d = local(e.mouse.where) - start;
-        if (mode & dmDragMove)
-            MoveGrow(origin + d, Size, limits, minSize, maxSize, mode);
-        else
-            MoveGrow(Origin, size + d, limits, minSize, maxSize, mode);
-        if (!moving)
-            break;
-    }
-}
-
-void TView::DragWithKeys(std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
-    const TRect saved = GetBounds();
-    for (;;) {
-        TEvent e;
-        KeyEvent(e);
-        TKeyCode key = e.keyDown.keyCode;
-        bool shift = (e.keyDown.controlKeyState & kbShift) != 0;
-        switch (key) {
-        case kbShiftLeft:
-            key = kbLeft, shift = true;
-            break;
-        case kbShiftRight:
-            key = kbRight, shift = true;
-            break;
-        case kbShiftUp:
-            key = kbUp, shift = true;
-            break;
-        case kbShiftDown:
-            key = kbDown, shift = true;
-            break;
-        default:
-            break;
-        }
-        const bool grow = (mode & dmDragGrow) && (shift || !(mode & dmDragMove));
-        TPoint p = Origin;
-        TPoint s = Size;
-        TPoint& target = grow ? s : p;
-        switch (key) {
-        case kbLeft:
-            target.x -= 1;
-            break;
-        case kbRight:
-            target.x += 1;
-            break;
-        case kbUp:
-            target.y -= 1;
-            break;
-        case kbDown:
-            target.y += 1;
-            break;
-        case kbCtrlLeft:
-            p.x -= 8;
-            break;
-        case kbCtrlRight:
-            p.x += 8;
-            break;
-        case kbHome:
-            p.x = limits.a.x;
-            break;
-        case kbEnd:
-            p.x = limits.b.x - s.x;
-            break;
-        case kbPgUp:
-            p.y = limits.a.y;
-            break;
-        case kbPgDn:
-            p.y = limits.b.y - s.y;
-            break;
-        case kbEnter:
-            return;
-        case kbEsc:
-            Locate(saved);
-            return;
-        default:
-            continue;
-        }
-        if (!(mode & dmDragMove))
-            p = Origin;
-        MoveGrow(p, s, limits, minSize, maxSize, mode);
-    }
-}
-
 // --- drawing
 
 void TView::Draw() {
@@ -377,85 +193,6 @@ void TView::DrawLater() {
         return;
     drawQueued_ = true;
     TProgram::application->QueueDraw(this);
-}
-
-bool TView::CellVisible(TPoint g, bool& shadowed) const {
-    const TView* cur = this;
-    while (cur->Owner) {
-        const TGroup* owner = cur->Owner;
-        const TPoint local = owner->MakeLocal(g);
-        if (!owner->GetExtent().contains(local))
-            return false;
-        for (const TView* s : owner->views_) {
-            if (s == cur)
-                break;
-            if (!(s->State & sfVisible))
-                continue;
-            const TRect r = s->GetBounds();
-            if (r.contains(local))
-                return false;
-            if ((s->State & sfShadow) && InShadow(r, local))
-                shadowed = true;
-        }
-        cur = owner;
-    }
-    return cur == TProgram::application && cur->GetBounds().contains(g);
-}
-
-void TView::CoverRow(TPoint start, int w, std::uint8_t* cover) const {
-    std::fill(cover, cover + w, std::uint8_t{0});
-    const TPoint g = MakeGlobal(start);
-    // Marks the columns of global x range [from, to) that this row holds.
-    auto mark = [&](int from, int to, std::uint8_t what) {
-        for (int gx = std::max(from, g.x); gx < std::min(to, g.x + w); ++gx)
-            cover[gx - g.x] |= what;
-    };
-    auto keepOnly = [&](int from, int to) {
-        mark(g.x, from, cellHidden);
-        mark(to, g.x + w, cellHidden);
-    };
-    const TScreenBuffer& screen = TProgram::application->screen_;
-    if (g.y < 0 || g.y >= screen.size().y) {
-        mark(g.x, g.x + w, cellHidden);
-        return;
-    }
-    keepOnly(0, screen.size().x);
-    // Walk up the owners; at each level the row must lie inside the view, and the views in
-    // front of it hide (or shade) the columns they cover.
-    const TView* cur = this;
-    TPoint origin = g - start; // global position of cur's (0,0)
-    for (;;) {
-        const int ly = g.y - origin.y;
-        if (ly < 0 || ly >= cur->Size.y) {
-            mark(g.x, g.x + w, cellHidden);
-            return;
-        }
-        keepOnly(origin.x, origin.x + cur->Size.x);
-        const TGroup* owner = cur->Owner;
-        if (!owner)
-            break;
-        const TPoint base = origin - cur->Origin; // the owner's (0,0)
-        const int oy = g.y - base.y;
-        for (const TView* s : owner->views_) {
-            if (s == cur)
-                break;
-            if (!(s->State & sfVisible))
-                continue;
-            const TRect r = s->GetBounds();
-            if (oy >= r.a.y && oy < r.b.y)
-                mark(base.x + r.a.x, base.x + r.b.x, cellHidden);
-            if (!(s->State & sfShadow))
-                continue;
-            if (oy > r.a.y && oy <= r.b.y)
-                mark(base.x + r.b.x, base.x + r.b.x + 2, cellShadowed);
-            if (oy == r.b.y)
-                mark(base.x + r.a.x + 2, base.x + r.b.x, cellShadowed);
-        }
-        cur = owner;
-        origin = base;
-    }
-    if (cur != TProgram::application)
-        mark(g.x, g.x + w, cellHidden);
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
@@ -717,49 +454,6 @@ void TView::KeyEvent(TEvent& event) {
     do {
         GetEvent(event);
     } while (event.what != evKeyDown);
-}
-
-// --- commands
-
-bool TView::CommandEnabled(std::uint16_t command) {
-    return CurCommands().Has(command);
-}
-
-namespace {
-void ChangeCommands(const TCommandSet& next) {
-    if (!(CurCommands() == next)) {
-        CurCommands() = next;
-        TView::commandSetChanged = true;
-    }
-}
-} // namespace
-
-void TView::EnableCommands(const TCommandSet& commands) {
-    TCommandSet next = CurCommands();
-    next.EnableCmd(commands);
-    ChangeCommands(next);
-}
-
-void TView::DisableCommands(const TCommandSet& commands) {
-    TCommandSet next = CurCommands();
-    next.DisableCmd(commands);
-    ChangeCommands(next);
-}
-
-void TView::EnableCommand(std::uint16_t command) {
-    EnableCommands(TCommandSet{command});
-}
-
-void TView::DisableCommand(std::uint16_t command) {
-    DisableCommands(TCommandSet{command});
-}
-
-void TView::SetCommands(const TCommandSet& commands) {
-    ChangeCommands(commands);
-}
-
-TCommandSet TView::GetCommands() {
-    return CurCommands();
 }
 
 // --- modal execution and data

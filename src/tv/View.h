@@ -147,6 +147,9 @@ public:
     static void DisableCommand(std::uint16_t command);
     static void SetCommands(const TCommandSet& commands);
     static TCommandSet GetCommands();
+    // Puts the command set back to its start value (the window commands disabled) with no
+    // change waiting to be broadcast.
+    static void ResetCommands();
     // True when the command set changed since the last cmCommandSetChanged broadcast; the
     // program's Idle resets it when it broadcasts.
     static bool commandSetChanged;
@@ -161,7 +164,8 @@ public:
     virtual void SetData(const void* rec);
 
     // --- lifetime
-    // Removes `view` from its owner now and deletes it once no event delivery is running.
+    // Removes `view` from its owner now and deletes it once no event delivery is running (see
+    // TDeliveryScope).
     static void Destroy(TView* view);
 
     TGroup* Owner = nullptr;
@@ -187,10 +191,8 @@ private:
     void DragWithMouse(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
                        TPoint maxSize);
     void DragWithKeys(std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
-    void RedrawOwnerAfterChange(const TRect& oldBounds);
-    // Whether the cell at global point `g` belongs to this view on screen (no view in front of
-    // it or of an owner covers it); `shadowed` tells that a shadow falls on it.
-    bool CellVisible(TPoint g, bool& shadowed) const;
+    // Whether the cell at local point `p` shows on screen (see CoverRow).
+    bool CellShown(TPoint p) const;
     // What covers the `w` cells of one row from local point `start`: cellHidden where the view
     // does not show (outside it, an owner or the screen, or behind a view in front), cellShadowed
     // where a shadow falls. One pass over the views in front per row, not per cell.
@@ -201,16 +203,5 @@ private:
 // Sends an event to `receiver` and returns the view that cleared it, or nullptr when none did
 // (or receiver is nullptr).
 TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
-
-// Keeps deletions from Destroy waiting while an event is being delivered; the outermost scope
-// to end deletes them. Groups and Message open one around every delivery.
-class TDeliveryScope {
-public:
-    TDeliveryScope();
-    ~TDeliveryScope();
-    TDeliveryScope(const TDeliveryScope&) = delete;
-    TDeliveryScope& operator=(const TDeliveryScope&) = delete;
-    static bool Active();
-};
 
 } // namespace tv

@@ -1,8 +1,8 @@
 #include "tv/Window.h"
 
+#include "base/TextWidth.h"
 #include "tv/Frame.h"
 #include "tv/ScrollBar.h"
-#include "tv/TextWidth.h"
 
 #include <cstdint>
 
@@ -36,7 +36,7 @@ const TPalette& TWindow::GetPalette() const {
 std::string TWindow::GetTitle(int maxWidth) const {
     if (maxWidth <= 0)
         return {};
-    return Title.substr(0, BytesThatFit(Title, maxWidth));
+    return Title.substr(0, base::BytesThatFit(Title, maxWidth));
 }
 
 void TWindow::Close() {

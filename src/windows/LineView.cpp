@@ -2,11 +2,11 @@
 
 #include "base/FormatCodes.h"
 #include "base/FormatColors.h"
+#include "base/TextWidth.h"
 #include "windows/FormatDisplay.h"
 
 #include "tv/DrawBuffer.h"
 #include "tv/ScrollBar.h"
-#include "tv/TextWidth.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,13 +31,13 @@ VisibleStart SkipColumns(std::string_view text, int skip) {
     std::size_t pos = 0;
     int col = 0;
     while (pos < text.size() && col < skip) {
-        const tv::TDecodedChar c = tv::DecodeDisplayChar(text, pos);
+        const base::TDecodedChar c = base::DecodeDisplayChar(text, pos);
         pos += static_cast<std::size_t>(c.bytes);
         col += c.width;
     }
     // Combining marks belong to the character before them, which has scrolled off.
     while (pos < text.size()) {
-        const tv::TDecodedChar c = tv::DecodeDisplayChar(text, pos);
+        const base::TDecodedChar c = base::DecodeDisplayChar(text, pos);
         if (c.width != 0)
             break;
         pos += static_cast<std::size_t>(c.bytes);
@@ -74,13 +74,13 @@ tv::TCellAttr CellAttrOf(const base::FormatState& state, tv::TColorAttr color) {
 // Columns a line takes: its formatting codes take none.
 int LineWidth(std::string_view text) {
     if (!base::HasFormatCodes(text))
-        return tv::TextWidth(text);
+        return base::TextWidth(text);
     base::FormatRuns runs(text);
     std::string_view run;
     base::FormatState state;
     int width = 0;
     while (runs.Next(run, state))
-        width += tv::TextWidth(run);
+        width += base::TextWidth(run);
     return width;
 }
 
@@ -213,7 +213,7 @@ void TLineView::ChangeBounds(const tv::TRect& bounds) {
 }
 
 void TLineView::SetState(std::uint16_t aState, bool enable) {
-    tv::TView::SetState(aState, enable);
+    tv::TView::SetState(aState, enable); // NOLINT(bugprone-parent-virtual-call): see the header
 }
 
 } // namespace windows

@@ -1,6 +1,6 @@
 #include "windows/Route.h"
 
-#include "irc/TextUtil.h"
+#include "base/TextUtil.h"
 #include "tv/Desktop.h"
 #include "tv/Event.h"
 #include "tv/Program.h"
@@ -20,7 +20,7 @@ tv::TView* SendRoute(std::uint16_t command, std::string_view target, std::string
 } // namespace
 
 bool NameMatches(std::string_view windowName, std::string_view name) {
-    return irc::SameName(windowName, name);
+    return base::SameName(windowName, name);
 }
 
 tv::TView* SendToDesktop(std::uint16_t command, void* info) {

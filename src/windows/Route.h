@@ -11,8 +11,9 @@ class TView;
 
 namespace windows {
 
-// Broadcasts through which the protocol code and the idle routine reach session windows by
-// name. They are sent to the desktop, which offers them to its windows front to back.
+// Broadcasts through which the protocol code's port (TSessionRoutes) and the idle routine reach
+// session windows by name. They are sent to the desktop, which offers them to its windows front
+// to back; the first that clears the event takes it.
 inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTargetText = 2002,
                                cmFindSession = 2003, cmSetTopic = 2004, cmNameAdd = 2005,
                                cmNameRemove = 2006, cmNameChange = 2007, cmIdleTick = 2008;
@@ -21,7 +22,7 @@ inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTa
 // for the duration of the broadcast; a window copies whatever it keeps.
 struct TRouteInfo {
     base::ShortString<20> Target;
-    base::String* Prefix = nullptr;
+    const base::String* Prefix = nullptr;
     base::String* Text = nullptr;
 };
 

@@ -1,9 +1,10 @@
 #include "windows/SessionWindow.h"
 
+#include "base/TextUtil.h"
+#include "base/TextWidth.h"
 #include "irc/Outgoing.h"
-#include "irc/TextUtil.h"
-#include "net/TickTimer.h"
 #include "platform/Clock.h"
+#include "platform/TickTimer.h"
 #include "tv/Collection.h"
 #include "tv/Desktop.h"
 #include "tv/InputLine.h"
@@ -11,7 +12,6 @@
 #include "tv/MsgBox.h"
 #include "tv/Program.h"
 #include "tv/ScrollBar.h"
-#include "tv/TextWidth.h"
 #include "windows/LineView.h"
 #include "windows/Route.h"
 
@@ -43,7 +43,7 @@ std::string_view CutBytes(std::string_view text, std::size_t n) {
 }
 
 base::String StrOfInfo(const tv::TEvent& event) {
-    return irc::StrOf(static_cast<const base::String*>(event.message.infoPtr));
+    return base::StrOf(static_cast<const base::String*>(event.message.infoPtr));
 }
 
 const TRouteInfo* RouteOf(const tv::TEvent& event) {
@@ -107,7 +107,7 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     // A dialog's colours and keys, but a plain window's number, frame controls, shadow and
     // proportional place on the desktop.
     : tv::TDialog(bounds, CutBytes(title, maxTitleLength), UsedWindowNumbers.Take()),
-      Name(irc::LowerCase(irc::StripBlanks(name))), holdsNumber_(Number != 0) {
+      Name(base::LowerCase(base::StripBlanks(name))), holdsNumber_(Number != 0) {
     const int w = Size.x;
     const int h = Size.y;
     auto* hBar = new tv::TScrollBar(tv::TRect(1, h - 1, w - 1, h));
@@ -255,15 +255,15 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     const TRouteInfo* route = RouteOf(event);
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
-    const base::String prefix = irc::StrOf(route->Prefix);
+    const base::String prefix = base::StrOf(route->Prefix);
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
-    const int width = LineView->Size.x - tv::TextWidth(prefix);
+    const int width = LineView->Size.x - base::TextWidth(prefix);
     base::String piece;
     if (width >= 1) {
-        piece = irc::WrapCut(text, width, base::String::Capacity - prefix.size());
+        piece = base::WrapCut(text, width, base::String::Capacity - prefix.size());
     } else {
         // Too narrow to wrap: the rest goes on one line, cut with the prefix to 255 bytes.
         piece = text;
@@ -289,7 +289,7 @@ void TSessionWindow::SetTopic(tv::TEvent& event) {
     const TRouteInfo* route = RouteOf(event);
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
-    Title = irc::StrOf(route->Text).str();
+    Title = base::StrOf(route->Text).str();
     DrawView();
     ClearEvent(event);
 }
@@ -299,7 +299,7 @@ void TSessionWindow::NameAdd(tv::TEvent& event) {
     if (route == nullptr || NamesList == nullptr || !NameMatches(Name, route->Target))
         return;
     PopUpNames();
-    NamesOf(NamesList)->InsertCopy(irc::StrOf(route->Text));
+    NamesOf(NamesList)->InsertCopy(base::StrOf(route->Text));
     NamesChanged();
     // The list takes the event, so the sender learns that the name found its channel.
     NamesList->ClearEvent(event);
@@ -311,7 +311,7 @@ void TSessionWindow::NameRemove(tv::TEvent& event) {
         return;
     if (!route->Target.empty() && !NameMatches(Name, route->Target))
         return;
-    const base::String nick = irc::StrOf(route->Text);
+    const base::String nick = base::StrOf(route->Text);
     if (NamesOf(NamesList)->IndexOfText(nick) < 0)
         return;
     PopUpNames();
@@ -328,12 +328,12 @@ void TSessionWindow::NameChange(tv::TEvent& event) {
         return;
     PopUpNames();
     names->FreeText(route->Target);
-    names->InsertCopy(irc::StrOf(route->Text));
+    names->InsertCopy(base::StrOf(route->Text));
     NamesChanged();
 }
 
 void TSessionWindow::IdleTick() {
-    if (NamesDeadline == 0 || !net::DeadlinePassed(NamesDeadline))
+    if (NamesDeadline == 0 || !platform::DeadlinePassed(NamesDeadline))
         return;
     if (NamesList != nullptr)
         NamesList->Hide();
@@ -353,7 +353,7 @@ void TSessionWindow::PopUpNames() {
     if (NamesList->GetState(tv::sfVisible))
         return;
     NamesList->Show();
-    NamesDeadline = net::SetDeadline(namesPopUpSeconds);
+    NamesDeadline = platform::SetDeadline(namesPopUpSeconds);
 }
 
 void TSessionWindow::NamesChanged() {
@@ -396,7 +396,7 @@ int NamesDeadlineTimeoutMs() {
     const std::int32_t deadline = NextNamesDeadline();
     if (deadline == 0)
         return -1;
-    const std::int32_t ticks = TicksBetween(net::TickCount(), deadline);
+    const std::int32_t ticks = TicksBetween(platform::TickCount(), deadline);
     if (ticks <= 0)
         return 0;
     // Rounded up, so the loop wakes when the deadline has passed and not a moment before.

@@ -1,48 +1,29 @@
 #pragma once
 
-#include "TempHome.h"
 #include "app/IrcApp.h"
 #include "irc/Settings.h"
-#include "platform/Clock.h"
-#include "support/FakeTcpDriver.h"
-#include "tv/Desktop.h"
-#include "tv/terminal/HeadlessBackend.h"
+#include "support/HeadlessApp.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
-// A clock the test sets by hand.
-class ManualClock final : public platform::Clock {
-public:
-    platform::TimeOfDay now{12, 0, 0, 0};
-    std::int32_t ticks = 1000;
+using support::TempHome;
 
-    std::int32_t Ticks() const override { return ticks; }
-    platform::TimeOfDay LocalTime() const override { return now; }
-    std::int64_t MonotonicMs() const override { return ticks * 55; }
+// The temporary home comes before the application and goes after it, so nothing the program
+// does on the way in or out touches the user's real files.
+struct InTempHome {
+    TempHome home;
 };
 
-// The application on a headless 80 x 25 screen with a fake TCP driver that records every line
-// sent, in a temporary home so no real parameter file is touched.
-class AppTest : public ::testing::Test {
+// The application on the headless 80 x 25 screen with the fake clock and the fake TCP driver
+// that records every line sent, in a temporary home so no real parameter file is touched.
+class AppTest : public ::testing::Test,
+                protected InTempHome,
+                public support::HeadlessApp<app::TIrcApp> {
 protected:
-    AppTest() {
-        platform::installClock(&clock);
-        irc::ResetSettings();
-        auto b = std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25});
-        backend = b.get();
-        app = std::make_unique<app::TIrcApp>(std::move(b));
-    }
-    ~AppTest() override {
-        app.reset();
-        irc::ResetSettings();
-        platform::installClock(nullptr);
-    }
-
     // A key event for a printable character, with a scan code as a keyboard gives it.
     static tv::TEvent CharKey(char c) {
         std::uint8_t scan = tv::ScanCodeOfLetter(c);
@@ -72,7 +53,7 @@ protected:
         return e;
     }
 
-    std::string Row(int y) const { return tv::THeadlessBackend::RowText(app->Screen(), y); }
+    using HeadlessApp::Cells;
     // A row as characters, one per cell, so positions are columns.
     std::u32string Cells(int y) const {
         std::u32string r;
@@ -80,19 +61,4 @@ protected:
             r += app->Screen().at(x, y).ch;
         return r;
     }
-    std::string ScreenText() const {
-        std::string s;
-        for (int y = 0; y < app->Screen().size().y; ++y)
-            s += Row(y) + "\n";
-        return s;
-    }
-    bool OnScreen(const std::string& text) const {
-        return ScreenText().find(text) != std::string::npos;
-    }
-
-    TempHome home;
-    ManualClock clock;
-    support::FakeTcpDriver driver;
-    tv::THeadlessBackend* backend = nullptr;
-    std::unique_ptr<app::TIrcApp> app;
 };

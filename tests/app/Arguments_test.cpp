@@ -1,12 +1,14 @@
 #include "app/Arguments.h"
 #include "app/PathUtil.h"
 
-#include "TempHome.h"
 #include "platform/CommandLine.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using support::TempHome;
 
 struct ArgCase {
     std::vector<std::string> args;

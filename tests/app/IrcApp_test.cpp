@@ -199,8 +199,15 @@ TEST_F(DispatchTest, DosShellHandsTheTerminalBackRunsTheShellAndRedraws) {
     ::setenv("COMSPEC", script.c_str(), 1);
     CaptureConsole console;
     platform::installConsole(&console);
+    // Stale cells stand for what the shell leaves behind: only a repaint of every view
+    // replaces them all.
+    tv::TScreenBuffer& screen = app->Screen();
+    for (int y = 0; y < screen.size().y; ++y)
+        for (int x = 0; x < screen.size().x; ++x)
+            screen.at(x, y) = tv::TScreenCell{U'#', 0, 0x07, 1};
 
     const tv::TEvent e = Dispatch(cmDosShell);
+    app->FlushScreen(); // as the event loop does next
 
     platform::installConsole(nullptr);
     ::unsetenv("COMSPEC");
@@ -210,6 +217,10 @@ TEST_F(DispatchTest, DosShellHandsTheTerminalBackRunsTheShellAndRedraws) {
     EXPECT_EQ(backend->SuspendCount(), 1);
     EXPECT_EQ(backend->ResumeCount(), 1);
     EXPECT_NE(Row(24).find("F3 Join"), std::string::npos);
+    for (int y = 0; y < 25; ++y)
+        EXPECT_EQ(backend->RowText(y).find('#'), std::string::npos)
+            << y << ": " << backend->RowText(y);
+    EXPECT_NE(backend->RowText(24).find("F3 Join"), std::string::npos);
 }
 
 TEST_F(DispatchTest, AShellThatCannotStartStillBringsTheScreenBack) {

@@ -1,5 +1,6 @@
 #include "app/NetWare.h"
 #include "app/NetWareShell.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,9 @@ public:
     }
 };
 
-class NetWareTest : public ::testing::Test {
+class NetWareTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
     void SetUp() override { installNetWareShell(&shell); }
-    void TearDown() override { installNetWareShell(nullptr); }
 
     // A Get Connection Information reply with the given ID bytes and name field.
     static std::vector<std::uint8_t> ConnectionReply(std::array<std::uint8_t, 4> id,

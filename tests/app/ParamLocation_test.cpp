@@ -1,11 +1,12 @@
 #include "app/ParamLocation.h"
 
-#include "TempHome.h"
 #include "app/HostIdentity.h"
 #include "app/NetWare.h"
 #include "app/NetWareShell.h"
 #include "app/Params.h"
 #include "irc/Settings.h"
+#include "support/ProgramState.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using support::TempHome;
 
 // A network shell with one connection that answers both bindery requests.
 class OneUserShell final : public app::NetWareShell {
@@ -37,13 +40,8 @@ public:
     }
 };
 
-class ParamLocationTest : public ::testing::Test {
+class ParamLocationTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override { irc::ResetSettings(); }
-    void TearDown() override {
-        app::installNetWareShell(nullptr);
-        irc::ResetSettings();
-    }
     TempHome home;
 };
 

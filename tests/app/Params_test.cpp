@@ -1,13 +1,17 @@
 #include "app/Params.h"
 
-#include "TempHome.h"
 #include "irc/Settings.h"
+#include "support/CaseName.h"
+#include "support/ProgramState.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using support::TempHome;
 
 using app::ParamValues;
 using app::ParseParams;
@@ -18,6 +22,10 @@ struct ParseCase {
     bool readError;
     std::array<std::string, 4> expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ParseParamsTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -43,9 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Long300 + "\r\nsecond\r\nnick\r\nhost\r\n",
                   false,
                   {std::string(255, 'a'), "second", "nick", "host"}},
-        ParseCase{"LF-only line ends", LfOnly, false, {LfOnly, "", "", ""}},
         ParseCase{
-            "only one LF skipped after CR", "a\r\n\nb\r\nc\r\n", false, {"a", "\nb", "c", ""}},
+            "LF-only line ends", LfOnly, false, {"ann", "Ann Smith", "annie", "irc.example.net"}},
+        ParseCase{
+            "a LF after CR LF is an empty line", "a\r\n\nb\r\nc\r\n", false, {"a", "", "b", "c"}},
         ParseCase{"CR without LF", "a\rb\rc\rd", false, {"a", "b", "c", "d"}},
         ParseCase{"empty lines give empty values",
                   "\r\n\r\nnick\r\nhost\r\n",
@@ -62,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"empty file", "", false, {"", "", "", ""}},
         ParseCase{"read error after two whole lines", "a\r\nb\r\nni", true, {"a", "b", "", ""}},
         ParseCase{"read error at the start", "", true, {"", "", "", ""}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return support::CaseName(info.param.what); });
 
 TEST(FormatParamsTest, EachValueEndsWithCrLfAndReadsBack) {
     const ParamValues v{"ann", "Ann Smith", "", "irc.example.net"};
@@ -71,14 +80,9 @@ TEST(FormatParamsTest, EachValueEndsWithCrLfAndReadsBack) {
     EXPECT_EQ(ParseParams(bytes), v);
 }
 
-class ParamFileTest : public ::testing::Test {
+class ParamFileTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        irc::ResetSettings();
-        app::PrmDir.clear();
-        app::SetPrmPath((home.Root() / "IRC.PRM").string());
-    }
-    void TearDown() override { irc::ResetSettings(); }
+    void SetUp() override { app::SetPrmPath((home.Root() / "IRC.PRM").string()); }
 
     void SetAll(const char* user, const char* full, const char* nick, const char* host) {
         irc::UserName = user;
@@ -109,10 +113,10 @@ TEST_F(ParamFileTest, MissingFileKeepsEveryValue) {
     ExpectAll("login", "Login Name", "nick", "host");
 }
 
-TEST_F(ParamFileTest, AFolderOfThatNameCountsAsUnreadableAndKeepsEveryValue) {
+TEST_F(ParamFileTest, AFolderOfThatNameIsReportedAndKeepsEveryValue) {
     std::filesystem::create_directories(home.Root() / "IRC.PRM");
     SetAll("login", "Login Name", "nick", "host");
-    app::LoadParams();
+    EXPECT_EQ(app::LoadParams(), "Settings not read: Is a directory");
     ExpectAll("login", "Login Name", "nick", "host");
 }
 
@@ -134,11 +138,11 @@ TEST_F(ParamFileTest, SaveReplacesALongerOldFile) {
     EXPECT_EQ(TempHome::Read(home.Root() / "IRC.PRM"), "a\r\nb\r\nc\r\nd\r\n");
 }
 
-TEST_F(ParamFileTest, UnwritablePlaceIsSilentAndKeepsTheValues) {
+TEST_F(ParamFileTest, UnwritablePlaceIsReportedAndKeepsTheValues) {
     TempHome::Write(home.Root() / "plainfile", "x");
     app::SetPrmPath((home.Root() / "plainfile" / "IRC.PRM").string());
     SetAll("a", "b", "c", "d");
-    app::SaveParams();
+    EXPECT_EQ(app::SaveParams(), "Settings not saved: Not a directory");
     ExpectAll("a", "b", "c", "d");
     EXPECT_EQ(TempHome::Read(home.Root() / "plainfile"), "x");
 }

@@ -51,8 +51,6 @@ private:
 
 class StartupTest : public AppTest {
 protected:
-    ~StartupTest() override { platform::SetArguments(std::vector<std::string>{}); }
-
     // Runs the start-up sequence; `onBox` is called each time a modal box waits for input,
     // with the count of boxes so far, and pushes the keys that answer it.
     void RunStartup(const std::function<void(int)>& onBox) {
@@ -151,7 +149,7 @@ TEST_F(StartupTest, CommandLineOverridesNickAndHostWithoutSavingThem) {
     EXPECT_EQ(screens.size(), 1u) << "only the banner: the host is known";
     EXPECT_EQ(irc::NickName.str(), "nick2");
     EXPECT_EQ(irc::IrcHost.str(), "127.0.0.2:7001");
-    EXPECT_EQ(irc::ServerAddr, (net::IpAddress{127, 0, 0, 2}));
+    EXPECT_EQ(irc::ServerAddrs, (std::vector{net::HostAddress::V4({127, 0, 0, 2})}));
     EXPECT_EQ(irc::ServerPort, 7001);
     EXPECT_EQ(driver.TakeWritten(), (Lines{"USER ann 1 1 :Ann Smith", "NICK nick2"}));
     EXPECT_EQ(TempHome::Read(home.ConfigFile()), "ann\r\nAnn Smith\r\nannie\r\nold.host\r\n");

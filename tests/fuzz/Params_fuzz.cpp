@@ -71,10 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const app::ParamValues loaded = Settings();
     Require(loaded == app::ParseParams(bytes));
     for (const base::String& value : loaded)
-        Require(value.view().find('\r') == std::string_view::npos);
+        Require(value.view().find_first_of(std::string_view("\r\n\0", 3)) ==
+                std::string_view::npos);
 
     // What the setup dialog saves must load back unchanged.
-    app::SaveParams();
+    Require(app::SaveParams().empty());
     irc::ResetSettings();
     app::LoadParams();
     Require(Settings() == loaded);

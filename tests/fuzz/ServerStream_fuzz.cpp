@@ -14,6 +14,7 @@
 #include "tv/Desktop.h"
 #include "tv/terminal/CellGlyph.h"
 #include "tv/terminal/HeadlessBackend.h"
+#include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <array>
@@ -105,6 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tv::TApplication app(std::move(owned));
     app.InitViews();
     irc::ResetSettings();
+    // A line the last input left half read must not become the start of this one.
+    irc::ResetReceiveState();
+    windows::TSessionRoutes routes;
+    irc::installDesktopPort(&routes);
     irc::NickName = "me";
     irc::DebugMode = (options & 4) != 0;
     irc::IrcSocket.Handle = support::FakeTcpDriver::Handle;
@@ -144,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckScreen(backend);
     }
 
-    // The server hangs up: the next step asks the program to end.
+    // The server hangs up: the next step reports the end of the connection.
     driver.CloseByPeer();
     irc::ReceiveStep();
     irc::ResetSettings();

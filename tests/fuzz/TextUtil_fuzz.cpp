@@ -1,9 +1,9 @@
 // Wraps any text at any width as a window does, and expands its tabs. Every cut must make
 // progress, fit the width in display columns, keep the text's bytes in order and never split a
 // character as the screen decodes it.
+#include "base/TextUtil.h"
+#include "base/TextWidth.h"
 #include "fuzz/FuzzCheck.h"
-#include "irc/TextUtil.h"
-#include "tv/TextWidth.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +20,14 @@ bool IsBlank(char c) {
 }
 
 bool IsMark(std::string_view s, std::size_t i) {
-    return i < s.size() && s[i] != '\t' && tv::DecodeDisplayChar(s, i).width == 0;
+    return i < s.size() && s[i] != '\t' && base::DecodeDisplayChar(s, i).width == 0;
 }
 
 // True when `at` is where a character starts as the screen decodes s.
 bool IsCharStart(std::string_view s, std::size_t at) {
     std::size_t i = 0;
     while (i < at)
-        i = tv::NextCharStart(s, i);
+        i = base::NextCharStart(s, i);
     return i == at;
 }
 
@@ -36,20 +36,20 @@ bool IsCharStart(std::string_view s, std::size_t at) {
 bool IsOneCharacter(std::string_view s) {
     if (s.empty())
         return false;
-    std::size_t i = tv::NextCharStart(s, 0);
+    std::size_t i = base::NextCharStart(s, 0);
     while (IsMark(s, i))
-        i = tv::NextCharStart(s, i);
+        i = base::NextCharStart(s, i);
     return i == s.size();
 }
 
 void CheckExpandTabs(std::string_view s) {
-    const base::String r = irc::ExpandTabs(s);
+    const base::String r = base::ExpandTabs(s);
     Require(r.view().find('\t') == std::string_view::npos);
     // Each character other than a tab keeps its place among the others, and each tab ends in a
     // display column that is a multiple of 8, until the bound cuts the rest off.
     std::size_t at = 0;
     int col = 0;
-    for (std::size_t i = 0; i < s.size(); i = tv::NextCharStart(s, i)) {
+    for (std::size_t i = 0; i < s.size(); i = base::NextCharStart(s, i)) {
         if (at >= r.size())
             return;
         if (s[i] == '\t') {
@@ -59,13 +59,13 @@ void CheckExpandTabs(std::string_view s) {
                 ++col;
             } while (col % 8 != 0 && at < r.size());
         } else {
-            const std::string_view c = s.substr(i, tv::NextCharStart(s, i) - i);
+            const std::string_view c = s.substr(i, base::NextCharStart(s, i) - i);
             // A character that would end past the bound is left out whole.
             if (r.size() - at < c.size())
                 break;
             Require(r.view().substr(at, c.size()) == c);
             at += c.size();
-            col += tv::DecodeDisplayChar(s, i).width;
+            col += base::DecodeDisplayChar(s, i).width;
         }
     }
     Require(at == r.size());
@@ -74,31 +74,31 @@ void CheckExpandTabs(std::string_view s) {
 void CheckWrap(base::String text, int width) {
     while (!text.empty()) {
         const std::string before(text.view());
-        const base::String piece = irc::WrapCut(text, width);
+        const base::String piece = base::WrapCut(text, width);
         const std::size_t removed = before.size() - text.size();
         Require(text.size() < before.size());
         Require(before.substr(removed) == text.view());
         std::string_view taken = std::string_view(before).substr(0, removed);
-        if (text.empty() && piece.view() == irc::ExpandTabs(taken).view()) {
+        if (text.empty() && piece.view() == base::ExpandTabs(taken).view()) {
             // All of the text fitted.
         } else if (IsBlank(taken.back())) {
             // A cut at the last blank that fits: the blank is dropped, the rest is the piece.
             taken.remove_suffix(1);
-            Require(piece.view() == irc::ExpandTabs(taken).view());
+            Require(piece.view() == base::ExpandTabs(taken).view());
             Require(!IsMark(before, removed));
         } else {
             // A forced cut inside a word falls between characters and never parts a mark from
             // its base; only a blank carrying a mark may stand inside it.
             for (std::size_t i = 0; i < taken.size(); ++i)
                 Require(!IsBlank(taken[i]) || IsMark(before, i + 1));
-            Require(piece.view() == irc::ExpandTabs(taken).view());
+            Require(piece.view() == base::ExpandTabs(taken).view());
             Require(IsCharStart(before, removed));
             Require(!IsMark(before, removed));
         }
-        Require(tv::TextWidth(piece.view()) <= width || IsOneCharacter(taken));
+        Require(base::TextWidth(piece.view()) <= width || IsOneCharacter(taken));
     }
     // An empty text gives an empty piece and stays empty.
-    Require(irc::WrapCut(text, width).empty() && text.empty());
+    Require(base::WrapCut(text, width).empty() && text.empty());
 }
 
 } // namespace

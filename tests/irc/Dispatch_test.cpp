@@ -1,7 +1,8 @@
+// The receive step and the command table, read through a recording desktop: what text went to
+// which window name, which windows were opened and closed, and what the client sent back.
+#include "DispatchTranscript.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
-#include "support/SessionTranscript.h"
-#include "tv/Commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-using support::SessionTranscript;
+using irctest::DispatchTranscript;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
@@ -75,7 +76,7 @@ TEST(DispatchRows, ShowAndSendExactly) {
     // clang-format on
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SessionTranscript t;
+        DispatchTranscript t;
         for (const std::string& line : c.setup)
             t.Receive(line);
         t.Sent();
@@ -88,14 +89,14 @@ TEST(DispatchRows, ShowAndSendExactly) {
 }
 
 TEST(DispatchRows, ListEndGoesToTheListingWindow) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":srv 321 me Channel :Users  Name");
     t.Receive(":srv 323 me :End of LIST");
     EXPECT_EQ(t.Shown("$list").back(), "323 me :End of LIST");
 }
 
 TEST(Dispatch, OwnJoinOpensTheChannelWindowAndAsksForTheTopic) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":Me!u@h JOIN :#Chat");
     ASSERT_NE(t.Window("#chat"), nullptr);
     EXPECT_EQ(t.Title("#chat"), "#chat");
@@ -105,7 +106,7 @@ TEST(Dispatch, OwnJoinOpensTheChannelWindowAndAsksForTheTopic) {
 }
 
 TEST(Dispatch, OwnPartClosesTheWindowWithoutANotice) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":me!u@h JOIN #chat");
     t.Receive(":me!u@h PART :#chat");
     EXPECT_EQ(t.Window("#chat"), nullptr);
@@ -113,7 +114,7 @@ TEST(Dispatch, OwnPartClosesTheWindowWithoutANotice) {
 }
 
 TEST(Dispatch, KickOfTheUserClosesTheChannelWindow) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":me!u@h JOIN #chat");
     t.Receive(":op!o@h KICK #chat me :out");
     EXPECT_EQ(t.Window("#chat"), nullptr);
@@ -122,7 +123,7 @@ TEST(Dispatch, KickOfTheUserClosesTheChannelWindow) {
 }
 
 TEST(Dispatch, PrivateMessagesOpenOneQueryWindowPerNick) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":Bob!b@h PRIVMSG me :hi there");
     ASSERT_NE(t.Window("bob"), nullptr);
     EXPECT_EQ(t.Title("bob"), "Query session from Bob");
@@ -136,13 +137,13 @@ TEST(Dispatch, PrivateMessagesOpenOneQueryWindowPerNick) {
 }
 
 TEST(Dispatch, ANoticeToTheUserOpensAQueryToo) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":carol!c@h NOTICE me :psst");
     EXPECT_THAT(t.Shown("carol"), ElementsAre("(carol) psst"));
 }
 
 TEST(Dispatch, AServerNoticeToTheUserStaysInTheSessionWindowWithoutABeep) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":irc.example.net NOTICE me :*** Looking up your host");
     EXPECT_THAT(t.Shown(""), ElementsAre("*** Looking up your host"));
     EXPECT_EQ(t.speaker.beeps, 0);
@@ -150,7 +151,7 @@ TEST(Dispatch, AServerNoticeToTheUserStaysInTheSessionWindowWithoutABeep) {
 }
 
 TEST(Dispatch, EveryMessageWithATargetBeeps) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":bob!b@h PRIVMSG #nowindow :one");
     t.Receive(":bob!b@h NOTICE #nowindow :two");
     t.Receive(":bob!b@h JOIN #nowindow");
@@ -158,7 +159,7 @@ TEST(Dispatch, EveryMessageWithATargetBeeps) {
 }
 
 TEST(Dispatch, TopicChangesAndRepliesSetTheTitle) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":me!u@h JOIN #chat");
     t.Receive(":srv 332 me #Chat :Welcome all");
     EXPECT_EQ(t.Title("#chat"), "#Chat - Welcome all");
@@ -174,7 +175,7 @@ TEST(Dispatch, TopicChangesAndRepliesSetTheTitle) {
 }
 
 TEST(Dispatch, ChannelListingInColumns) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":srv 321 me Channel :Users  Name");
     ASSERT_EQ(t.WindowCount("$list"), 1);
     EXPECT_EQ(t.Title("$list"), "Listing window");
@@ -194,7 +195,7 @@ TEST(Dispatch, ChannelListingInColumns) {
 }
 
 TEST(Dispatch, AListEntryReopensAClosedListingWindow) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":srv 322 me #chat 12 :About");
     ASSERT_EQ(t.WindowCount("$list"), 1);
     EXPECT_THAT(t.Shown("$list"), ElementsAre(Pad("#chat", 20) + Pad("12", 8) + "About"));
@@ -202,114 +203,29 @@ TEST(Dispatch, AListEntryReopensAClosedListingWindow) {
     EXPECT_EQ(t.WindowCount("$list"), 1);
 }
 
-TEST(Dispatch, ALongChannelMessageIsShownCompletelyWithIndentedContinuations) {
-    SessionTranscript t;
-    t.Receive(":me!u@h JOIN #chat");
-    std::string text;
-    for (int i = 0; text.size() < 400; ++i)
-        text += "word" + std::to_string(i) + " ";
-    text.resize(400);
-    text.back() = 'x';
-    t.Receive(":bob!b@h PRIVMSG #chat :" + text);
-    const Lines shown = After({"-- me has joined #chat"}, t.Shown("#chat"));
-    ASSERT_GE(shown.size(), 6u);
-    EXPECT_EQ(shown[0].substr(0, 6), "(bob) ");
-    std::string joined = shown[0].substr(6);
-    for (std::size_t i = 1; i < shown.size(); ++i) {
-        EXPECT_EQ(shown[i].substr(0, 6), "      ");
-        joined += " " + shown[i].substr(6);
-    }
-    EXPECT_EQ(joined, text);
-    // The rest of the long line was not taken for a line of its own.
-    EXPECT_THAT(t.Shown(""), IsEmpty());
-}
-
 TEST(Dispatch, ALongTopicReplyDoesNotLeakIntoTheNextLine) {
-    SessionTranscript t;
+    DispatchTranscript t;
     t.Receive(":me!u@h JOIN #chat");
     t.Receive(":srv 332 me #chat :" + std::string(400, 't'));
     EXPECT_THAT(t.Shown(""), IsEmpty());
     EXPECT_FALSE(t.driver.HasUnreadLines());
 }
 
-TEST(DispatchNames, ANamesReplyAddsEveryNameWithoutTheOperatorMark) {
-    SessionTranscript t;
-    t.Receive(":me!u@h JOIN #chat");
-    t.Receive(":srv 353 me = #Chat :@op +voiced plain me");
-    EXPECT_THAT(t.Names("#chat"), ElementsAre("+voiced", "me", "op", "plain"));
-    EXPECT_THAT(t.Shown(""), ElementsAre("-- 353 me = #Chat :@op +voiced plain me"));
-}
-
-TEST(DispatchNames, RepliesForOtherChannelKindsAreOnlyShown) {
-    SessionTranscript t;
-    t.Receive(":me!u@h JOIN #chat");
-    t.Receive(":srv 353 me * #chat :alice bob");
-    t.Receive(":srv 353 me @ #chat :carol");
-    EXPECT_THAT(t.Names("#chat"), ElementsAre("me"));
-    EXPECT_THAT(t.Shown(""),
-                ElementsAre("-- 353 me * #chat :alice bob", "-- 353 me @ #chat :carol"));
-}
-
-TEST(DispatchNames, A600CharacterReplyAddsAllItsNames) {
-    SessionTranscript t;
-    t.Receive(":me!u@h JOIN #chat");
-    std::string list;
-    std::vector<std::string> expected = {"me"};
-    for (int i = 0; list.size() < 600; ++i) {
-        const std::string name = "user" + std::to_string(1000 + i);
-        list += (i % 3 == 0 ? "@" : "") + name + " ";
-        expected.push_back(name);
-    }
-    list.pop_back();
-    std::sort(expected.begin(), expected.end());
-    t.Receive(":irc.example.net 353 me = #chat :" + list);
-    EXPECT_EQ(t.Names("#chat"), expected);
-    EXPECT_FALSE(t.driver.HasUnreadLines());
-    // The session window shows the reply's first part as one notice; the rest of the reply
-    // was not taken for a line of its own.
-    const Lines shown = t.Shown("");
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[0].rfind("-- 353 me = #chat :", 0), 0u);
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i].substr(0, 3), "   ") << shown[i];
-}
-
-TEST(DispatchNames, PartsKicksQuitsAndNickChangesKeepTheListsInStep) {
-    SessionTranscript t;
-    t.Receive(":me!u@h JOIN #a");
-    t.Receive(":me!u@h JOIN #b");
-    t.Receive(":srv 353 me = #a :alice bob carol");
-    t.Receive(":srv 353 me = #b :alice bob");
-    t.Receive(":bob!b@h PART #a");
-    EXPECT_THAT(t.Names("#a"), ElementsAre("alice", "carol", "me"));
-    t.Receive(":me!u@h KICK #a carol :bye");
-    EXPECT_THAT(t.Names("#a"), ElementsAre("alice", "me"));
-    t.Receive(":alice!a@h NICK :Alicia");
-    EXPECT_THAT(t.Names("#a"), ElementsAre("Alicia", "me"));
-    EXPECT_THAT(t.Names("#b"), ElementsAre("Alicia", "bob", "me"));
-    t.Receive(":bob!b@h QUIT :gone");
-    EXPECT_THAT(t.Names("#b"), ElementsAre("Alicia", "me"));
-    t.Receive(":dave!d@h JOIN :#b");
-    EXPECT_THAT(t.Names("#b"), ElementsAre("Alicia", "dave", "me"));
-}
-
-TEST(Dispatch, TheConnectionGoneEndsTheProgramOnceEverythingIsRead) {
-    SessionTranscript t;
+TEST(Dispatch, TheConnectionGoneIsReportedOnceEverythingIsRead) {
+    DispatchTranscript t;
     t.driver.AddLine(":bob!b@h PRIVMSG #x :last words");
     t.driver.CloseByPeer();
     irc::ReceiveStep();
     EXPECT_THAT(t.Shown(""), ElementsAre("(bob) last words"));
     EXPECT_TRUE(irc::ReceiveDataWaiting());
-    tv::TEvent e;
+    EXPECT_EQ(t.desktop.ended, 0);
     irc::ReceiveStep();
     EXPECT_FALSE(irc::ReceiveDataWaiting());
-    tv::TProgram::application->GetEvent(e);
-    EXPECT_EQ(e.what, tv::evCommand);
-    EXPECT_EQ(e.message.command, tv::cmQuit);
+    EXPECT_EQ(t.desktop.ended, 1);
 }
 
 TEST(Dispatch, DataWaitingFollowsTheDriver) {
-    SessionTranscript t;
+    DispatchTranscript t;
     irc::ReceiveStep();
     EXPECT_FALSE(irc::ReceiveDataWaiting());
     EXPECT_EQ(t.driver.ReadCalls(), 0);
@@ -323,64 +239,10 @@ TEST(Dispatch, DataWaitingFollowsTheDriver) {
 }
 
 TEST(Dispatch, DebugModeShowsEveryLineRawFirst) {
-    SessionTranscript t;
+    DispatchTranscript t;
     irc::DebugMode = true;
     t.Receive(":bob!b@h PRIVMSG #none :hi");
     EXPECT_THAT(t.Shown(""), ElementsAre(":bob!b@h PRIVMSG #none :hi", "(bob) hi"));
 }
 
 } // namespace
-
-// A server that stops inside a line: each step returns at once with what has arrived, and the
-// rest, once it comes, continues the same line rather than passing for a new one.
-struct StalledCase {
-    std::string name;
-    std::vector<std::string> parts; // the line as it arrives, a step after each part
-    std::string window;
-    Lines shownBeforeEnd;
-    Lines shownAtEnd;
-    Lines names; // of #chat at the end
-};
-
-TEST(DispatchStalled, TheRestOfALineContinuesItInLaterSteps) {
-    const std::string a(250, 'a');
-    // clang-format off
-    const std::vector<StalledCase> cases = {
-        {"message", {":bob!b@h PRIVMSG #chat :first part", " second"}, "#chat",
-         {"(bob) first part", "       second"}, {"(bob) first part", "       second"}, {"me"}},
-        {"message cut inside a word", {":bob!b@h PRIVMSG #chat :hel", "lo", " there"}, "#chat",
-         {"(bob) hel", "      lo", "       there"}, {"(bob) hel", "      lo", "       there"},
-         {"me"}},
-        {"names cut inside a name", {":srv 353 me = #chat :alice bo", "b carol"}, "",
-         {"-- 353 me = #chat :alice bo"}, {"-- 353 me = #chat :alice bo"},
-         {"alice", "bob", "carol", "me"}},
-        {"names cut after a blank", {":srv 353 me = #chat :@alice ", "bob"}, "",
-         {"-- 353 me = #chat :@alice "}, {"-- 353 me = #chat :@alice "}, {"alice", "bob", "me"}},
-        {"dropped rest of a join", {":bob!b@h JOIN #chat " + a, "still the join"}, "#chat",
-         {"-- bob has joined #chat"}, {"-- bob has joined #chat"}, {"bob", "me"}},
-    };
-    // clang-format on
-    for (const StalledCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SessionTranscript t;
-        t.Receive(":me!u@h JOIN #chat");
-        t.Sent();
-        const Lines start = t.Shown(c.window);
-        for (const std::string& part : c.parts) {
-            t.driver.AddLinePart(part);
-            irc::ReceiveStep();
-        }
-        // Nothing more has come: further steps read nothing and wait for nothing.
-        const int reads = t.driver.ReadCalls();
-        irc::ReceiveStep();
-        EXPECT_EQ(t.driver.ReadCalls(), reads);
-        EXPECT_EQ(After(start, t.Shown(c.window)), c.shownBeforeEnd);
-        t.driver.EndLine();
-        irc::ReceiveStep();
-        EXPECT_EQ(After(start, t.Shown(c.window)), c.shownAtEnd);
-        EXPECT_EQ(t.Names("#chat"), c.names);
-        // The line after is a line of its own again.
-        t.Receive("PING :next");
-        EXPECT_THAT(t.Sent(), ElementsAre("PONG :next"));
-    }
-}

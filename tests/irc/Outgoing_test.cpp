@@ -100,7 +100,7 @@ TEST_F(OutgoingTest, TypedLines) {
         SendTypedLine(c.window, c.typed);
         EXPECT_THAT(driver.TakeWritten(), ElementsAre(c.sent));
         EXPECT_EQ(view.lines, c.echo);
-        tv::TView::Destroy(&view);
+        desktop.Remove(view);
     }
 }
 

@@ -1,38 +1,32 @@
 #pragma once
 
-#include "RecordingView.h"
+#include "RecordingDesktop.h"
 #include "irc/Settings.h"
 #include "support/FakeTcpDriver.h"
-#include "tv/Application.h"
-#include "tv/Desktop.h"
-#include "tv/terminal/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace irctest {
 
-// A headless application with the fake driver; tests put recording views on its desktop.
+// The fake driver and a recording desktop in place of the windows; tests put windows on it.
 class RouteFixture : public ::testing::Test {
 protected:
-    RouteFixture() : app(std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25})) {
-        app.InitViews();
+    RouteFixture() {
         irc::ResetSettings();
+        irc::installDesktopPort(&desktop);
         irc::NickName = "me";
     }
     ~RouteFixture() override { irc::ResetSettings(); }
 
-    // Puts a recording view in front of the others; `width` is its text width.
-    RecordingView& AddView(const std::string& name, int width = 40) {
-        auto* v = new RecordingView(name, width);
-        tv::TProgram::deskTop->Insert(v);
-        return *v;
+    // Puts a window in front of the others; `width` is its text width.
+    RecordingDesktop::Window& AddView(const std::string& name, int width = 40) {
+        return desktop.Add(name, width);
     }
 
     support::FakeTcpDriver driver;
-    tv::TApplication app;
+    RecordingDesktop desktop;
 };
 
 } // namespace irctest

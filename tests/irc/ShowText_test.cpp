@@ -128,7 +128,7 @@ TEST_F(ShowTextTest, ACharacterWhoseBytesArriveApartStaysWhole) {
             shown += l;
         }
         EXPECT_EQ(shown, head + tail);
-        tv::TView::Destroy(&session);
+        desktop.Remove(session);
     }
 }
 

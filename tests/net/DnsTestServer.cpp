@@ -1,6 +1,7 @@
 #include "DnsTestServer.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,7 +12,15 @@
 
 namespace nettest {
 
-DnsTestServer::DnsTestServer(Handler handler) : handler_(std::move(handler)) {
+DnsTestServer::DnsTestServer(Handler handler)
+    : DnsTestServer(Replies([handler = std::move(handler)](const Bytes& q, const sockaddr_in&) {
+          std::vector<Bytes> out;
+          if (std::optional<Bytes> reply = handler(q))
+              out.push_back(std::move(*reply));
+          return out;
+      })) {}
+
+DnsTestServer::DnsTestServer(Replies replies) : replies_(std::move(replies)) {
     std::mt19937 random(static_cast<unsigned>(::getpid()) ^ std::random_device{}());
     for (int attempt = 0; attempt < 50 && !socket_.Valid(); ++attempt) {
         address_ = {127, 77, static_cast<std::uint8_t>(random() % 250 + 1),
@@ -44,6 +53,12 @@ std::vector<Bytes> DnsTestServer::Queries() const {
     return queries_;
 }
 
+bool DnsTestServer::AwaitQueries(std::size_t count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return queried_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return queries_.size() >= count; });
+}
+
 void DnsTestServer::Serve() {
     while (!stop_) {
         pollfd p{socket_.Get(), POLLIN, 0};
@@ -61,8 +76,9 @@ void DnsTestServer::Serve() {
             std::lock_guard lock(mutex_);
             queries_.push_back(query);
         }
-        if (const std::optional<Bytes> reply = handler_(query))
-            ::sendto(socket_.Get(), reply->data(), reply->size(), 0,
+        queried_.notify_all();
+        for (const Bytes& reply : replies_(query, from))
+            ::sendto(socket_.Get(), reply.data(), reply.size(), 0,
                      reinterpret_cast<sockaddr*>(&from), fromLen);
     }
 }

@@ -3,7 +3,10 @@
 #include "net/FileDescriptor.h"
 #include "net/IpAddress.h"
 
+#include <netinet/in.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -22,8 +25,11 @@ using Bytes = std::vector<std::uint8_t>;
 class DnsTestServer {
 public:
     using Handler = std::function<std::optional<Bytes>(const Bytes& query)>;
+    // Told where the query came from; every datagram returned is sent back, in order.
+    using Replies = std::function<std::vector<Bytes>(const Bytes& query, const sockaddr_in& from)>;
 
     explicit DnsTestServer(Handler handler);
+    explicit DnsTestServer(Replies replies);
     ~DnsTestServer();
     DnsTestServer(const DnsTestServer&) = delete;
     DnsTestServer& operator=(const DnsTestServer&) = delete;
@@ -31,14 +37,18 @@ public:
     const net::IpAddress& Address() const { return address_; }
     std::string AddressText() const;
     std::vector<Bytes> Queries() const;
+    // Waits until `count` queries have come or `timeoutMs` is over; false if they did not come.
+    // A client that gave up at once may return before the server has read its query.
+    bool AwaitQueries(std::size_t count, int timeoutMs = 5000) const;
 
 private:
     void Serve();
 
-    Handler handler_;
+    Replies replies_;
     net::IpAddress address_{};
     net::FileDescriptor socket_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable queried_;
     std::vector<Bytes> queries_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -9,6 +9,8 @@
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
 #include "platform/VectorTable.h"
+#include "support/FakeClock.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +26,9 @@ namespace {
 
 constexpr IpAddress Unset = {9, 9, 9, 9};
 
-// Resets the program-wide state every resolver test depends on.
-class ResolverState : public ::testing::Test {
+// Every resolver test starts from a clean program-wide state and leaves one behind.
+class ResolverState : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-        ResetResolverState();
-    }
-    void TearDown() override {
-        driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-        ResetResolverState();
-    }
     // Installs the socket driver with this resolver configuration and finds it.
     void UseDriver(const std::string& resolvConf) {
         conf_ = std::make_unique<nettest::TempFile>(resolvConf);
@@ -77,7 +68,6 @@ TEST_F(ResolverState, NumericTextsAndPorts) {
         EXPECT_EQ(port, c.port) << c.text;
     }
     EXPECT_EQ(console_.Text(), "");
-    EXPECT_EQ(DnsQueryId, 1);
 }
 
 TEST(IpText, ParseNumberAndPositions) {
@@ -128,11 +118,15 @@ Bytes Query(const std::string& name) {
     return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-// Reads from a heap copy of exactly the response's size, so a read past it is caught.
+// Reads from a heap copy of exactly the response's size, so a read past it is caught. The
+// question is that of Query("chat.example").
 bool Read(const Bytes& response, IpAddress& addr) {
     const auto copy = std::make_unique<std::uint8_t[]>(response.size());
     std::copy(response.begin(), response.end(), copy.get());
-    return ReadDnsResponse(std::span<const std::uint8_t>(copy.get(), response.size()), addr);
+    const Bytes q = Query("chat.example");
+    const DnsQuestion question = *ReadDnsQuestion(q);
+    return ReadDnsResponse(std::span<const std::uint8_t>(copy.get(), response.size()), question,
+                           addr);
 }
 
 } // namespace
@@ -147,14 +141,16 @@ TEST(DnsMessage, ResponsesThatCarryAnAddress) {
     const Bytes q = Query("chat.example");
     Bytes fullName = DnsResponse(q, 0x8180).Build();
     // An answer whose name is written out in labels rather than as a pointer.
-    const Bytes named = {4, 'c', 'h', 'a', 't', 0, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 5, 6, 7, 8};
+    const Bytes named = {4, 'c', 'h', 'a', 't', 7, 'e', 'x', 'a', 'm', 'p', 'l', 'e', 0,
+                         0, 1,   0,   1,   0,   0, 0,   60,  0,   4,   5,   6,   7,   8};
     fullName.insert(fullName.end(), named.begin(), named.end());
     fullName[7] = 1;
     const Case cases[] = {
         {"plain", DnsResponse(q, 0x8180).Address({1, 2, 3, 4}).Build(), true, {1, 2, 3, 4}},
         {"name error", DnsResponse(q, 0x8183).Address({1, 2, 3, 4}).Build(), false, Unset},
         {"not a response", DnsResponse(q, 0x0100).Address({1, 2, 3, 4}).Build(), false, Unset},
-        {"truncated", DnsResponse(q, 0x8380).Address({1, 2, 3, 4}).Build(), true, {1, 2, 3, 4}},
+        // A truncated answer is not used: the part that came may not be the whole of it.
+        {"truncated", DnsResponse(q, 0x8380).Address({1, 2, 3, 4}).Build(), false, Unset},
         {"alias first",
          DnsResponse(q, 0x8180)
              .Answer(5, {3, 'w', 'w', 'w', 0xC0, 0x0C})
@@ -168,10 +164,8 @@ TEST(DnsMessage, ResponsesThatCarryAnAddress) {
          {2, 2, 2, 2}},
         {"alias only", DnsResponse(q, 0x8180).Answer(5, {0xC0, 0x0C}).Build(), false, Unset},
         {"no answer", DnsResponse(q, 0x8180).Build(), false, Unset},
-        {"long address data",
-         DnsResponse(q, 0x8180).Answer(1, {4, 3, 2, 1, 0, 0}).Build(),
-         true,
-         {4, 3, 2, 1}},
+        {"long address data", DnsResponse(q, 0x8180).Answer(1, {4, 3, 2, 1, 0, 0}).Build(), false,
+         Unset},
         {"full answer name", fullName, true, {5, 6, 7, 8}},
     };
     for (const Case& c : cases) {
@@ -285,18 +279,13 @@ nettest::DnsTestServer::Handler AnswerFor(std::vector<std::pair<std::string, IpA
     };
 }
 
+// The names of the A queries, in the order sent (an AAAA query follows a name that answered).
 std::vector<std::string> Names(const nettest::DnsTestServer& s) {
     std::vector<std::string> names;
     for (const Bytes& q : s.Queries())
-        names.push_back(nettest::QueryName(q));
+        if (q.size() >= 4 && q[q.size() - 3] == DnsTypeA)
+            names.push_back(nettest::QueryName(q));
     return names;
-}
-
-std::vector<std::uint16_t> Ids(const nettest::DnsTestServer& s) {
-    std::vector<std::uint16_t> ids;
-    for (const Bytes& q : s.Queries())
-        ids.push_back(static_cast<std::uint16_t>(q[0] << 8 | q[1]));
-    return ids;
 }
 
 } // namespace
@@ -312,8 +301,6 @@ TEST_F(ResolverState, SearchDomainsInOrderThenTheBareName) {
     EXPECT_EQ(port, 7000);
     EXPECT_EQ(Names(server),
               (std::vector<std::string>{"chat.alpha", "chat.beta", "chat.gamma", "chat"}));
-    EXPECT_EQ(Ids(server), (std::vector<std::uint16_t>{1, 2, 3, 4}));
-    EXPECT_EQ(DnsQueryId, 5);
     EXPECT_EQ(console_.Text(), "");
 }
 
@@ -341,9 +328,10 @@ TEST_F(ResolverState, TrailingDotMakesOneQueryAndTheMessageNamesTheHost) {
     EXPECT_EQ(port, 6668) << "a port is taken even when the name is not found";
     EXPECT_EQ(console_.Text(), "Error - unable to locate ab.c\n");
     ASSERT_EQ(server.Queries().size(), 1u);
-    const Bytes expected = {0, 1, 0x01, 0x00, 0, 1,   0, 0, 0, 0, 0,
-                            0, 2, 'a',  'b',  1, 'c', 0, 0, 1, 0, 1};
-    EXPECT_EQ(server.Queries()[0], expected);
+    // The ID is drawn at random; every other byte is fixed.
+    const Bytes expected = {0x01, 0x00, 0, 1, 0, 0, 0, 0, 0, 0, 2, 'a', 'b', 1, 'c', 0, 0, 1, 0, 1};
+    const Bytes sent = server.Queries()[0];
+    EXPECT_EQ(Bytes(sent.begin() + 2, sent.end()), expected);
 }
 
 TEST_F(ResolverState, ResponseFlagsOverTheWire) {
@@ -357,7 +345,7 @@ TEST_F(ResolverState, ResponseFlagsOverTheWire) {
     });
     UseDriver("nameserver " + server.AddressText() + "\n");
     SetHostsFile(hosts_.Path());
-    for (const Case c : {Case{0x8183, false}, Case{0x0100, false}, Case{0x8380, true},
+    for (const Case c : {Case{0x8183, false}, Case{0x0100, false}, Case{0x8380, false},
                          Case{0x8180, true}, Case{0x8182, false}}) {
         flags = c.flags;
         IpAddress addr = Unset;
@@ -417,17 +405,20 @@ TEST_F(ResolverState, EmptyHostIsNotSentAndIsReported) {
     EXPECT_EQ(port, 6668);
     EXPECT_EQ(console_.Text(), "Error - unable to locate \n");
     EXPECT_TRUE(server.Queries().empty());
-    EXPECT_EQ(DnsQueryId, 1);
 }
 
 TEST_F(ResolverState, SilentServerTimesOut) {
-    // The one test that waits out the ten-second receive time-out.
+    // The ten-second receive time-out passes on the test's clock, which moves on a minute at
+    // every reading, so the wait for the answer is over as soon as it begins.
     nettest::DnsTestServer server([](const Bytes&) { return std::optional<Bytes>(); });
     UseDriver("nameserver " + server.AddressText() + "\n");
     SetHostsFile(hosts_.Path());
+    support::FakeClock clock;
+    clock.stepMs = 60'000;
     IpAddress addr = Unset;
     std::uint16_t port = 6667;
     ResolveHostPort("quiet.", addr, port);
+    server.AwaitQueries(1);
     EXPECT_EQ(addr, Unset);
     EXPECT_EQ(console_.Text(), "Error - unable to locate quiet\n");
     EXPECT_EQ(server.Queries().size(), 1u);

@@ -3,6 +3,7 @@
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
 #include "platform/VectorTable.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +32,14 @@ void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-class SocketDriverTest : public ::testing::Test {
+class SocketDriverTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
     SocketDriverTest() : resolvConf_("nameserver 127.0.0.9\nsearch alpha beta\n") {}
 
     void SetUp() override {
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
         driver_ = std::make_unique<SocketDriver>(resolvConf_.Path());
         ASSERT_TRUE(driver_->Install());
         ASSERT_TRUE(FindTcpDriver());
-    }
-    void TearDown() override {
-        driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
     }
 
     // Opens a connection from the driver to the listener and returns the accepted peer.

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "net/TcpDriver.h"
-#include "net/TickTimer.h"
+#include "platform/TickTimer.h"
 #include "platform/VectorTable.h"
+#include "support/FakeClock.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +39,8 @@ private:
     std::vector<std::uint8_t> entry_;
 };
 
-class DriverInterface : public ::testing::Test {
+class DriverInterface : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-    }
-    void TearDown() override {
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
-    }
     // Installs the handler at 0x60 as the found driver.
     void UseDriver(RecordingHandler& h) {
         h.answer = [this](platform::Registers& r) {
@@ -449,27 +443,27 @@ TEST_F(DriverInterface, RegistersCarryOverBetweenCalls) {
 }
 
 TEST(TickTimer, DeadlinesOnTheInstalledClock) {
-    nettest::FakeClock clock;
+    support::FakeClock clock;
     clock.ticks = 1000;
-    EXPECT_EQ(TickCount(), 1000);
-    const std::int32_t deadline = SetDeadline(5);
+    EXPECT_EQ(platform::TickCount(), 1000);
+    const std::int32_t deadline = platform::SetDeadline(5);
     EXPECT_EQ(deadline, 1091);
     clock.ticks = 1090;
-    EXPECT_FALSE(DeadlinePassed(deadline));
+    EXPECT_FALSE(platform::DeadlinePassed(deadline));
     clock.ticks = 1091;
-    EXPECT_TRUE(DeadlinePassed(deadline));
+    EXPECT_TRUE(platform::DeadlinePassed(deadline));
     clock.ticks = 1092;
-    EXPECT_TRUE(DeadlinePassed(deadline));
+    EXPECT_TRUE(platform::DeadlinePassed(deadline));
 }
 
 TEST(TickTimer, DeadlinesAcrossTheCounterWrap) {
-    nettest::FakeClock clock;
+    support::FakeClock clock;
     clock.ticks = 0x7FFFFFF0;
-    const std::int32_t deadline = SetDeadline(5);
-    EXPECT_FALSE(DeadlinePassed(deadline));
+    const std::int32_t deadline = platform::SetDeadline(5);
+    EXPECT_FALSE(platform::DeadlinePassed(deadline));
     clock.ticks = deadline;
-    EXPECT_TRUE(DeadlinePassed(deadline));
+    EXPECT_TRUE(platform::DeadlinePassed(deadline));
     clock.ticks = 0;
-    EXPECT_EQ(SetDeadline(60), 1092); // 60 x 18.2065 = 1092.39
-    EXPECT_EQ(SetDeadline(0), 0);
+    EXPECT_EQ(platform::SetDeadline(60), 1092); // 60 x 18.2065 = 1092.39
+    EXPECT_EQ(platform::SetDeadline(0), 0);
 }

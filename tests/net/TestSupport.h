@@ -1,7 +1,6 @@
 #pragma once
 
 #include "net/FileDescriptor.h"
-#include "platform/Clock.h"
 #include "platform/Console.h"
 
 #include <cstdint>
@@ -20,17 +19,6 @@ public:
 
 private:
     std::string text_;
-};
-
-// A clock whose tick count the test sets.
-class FakeClock : public platform::Clock {
-public:
-    FakeClock() { platform::installClock(this); }
-    ~FakeClock() override { platform::installClock(nullptr); }
-    std::int32_t Ticks() const override { return ticks; }
-    platform::TimeOfDay LocalTime() const override { return {}; }
-    std::int64_t MonotonicMs() const override { return ticks * 55; }
-    std::int32_t ticks = 0;
 };
 
 // A file of the given text under /tmp, removed again with the object.

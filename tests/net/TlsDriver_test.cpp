@@ -9,6 +9,7 @@
 #include "net/TcpDriver.h"
 #include "net/TlsTransport.h"
 #include "platform/VectorTable.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,17 @@ namespace {
 
 constexpr IpAddress Loopback = {127, 0, 0, 1};
 
-class TlsDriverTest : public ::testing::Test {
+class TlsDriverTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
     void SetUp() override {
         ::setenv("SSL_CERT_FILE", caFile_.Path().c_str(), 1);
         ::unsetenv(NoVerifyVariable);
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
         driver_ = std::make_unique<SocketDriver>(resolvConf_.Path());
         ASSERT_TRUE(driver_->Install());
         ASSERT_TRUE(FindTcpDriver());
     }
     void TearDown() override {
         driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
         ::unsetenv("SSL_CERT_FILE");
         ::unsetenv(NoVerifyVariable);
     }
@@ -127,6 +124,9 @@ const CheckCase CheckCases[] = {
      "certificate"},
     {"the dotted address when no name is given", "IP:127.0.0.1", "", true, nullptr, ""},
     {"the dotted address the caller names", "IP:127.0.0.1", "127.0.0.1", true, nullptr, ""},
+    {"an IPv6 address the caller names", "IP:::1", "::1", true, nullptr, ""},
+    {"another IPv6 address", "IP:::1", "2001:db8::1", true, nullptr,
+     "TLS: certificate verification failed for 2001:db8::1: IP address mismatch"},
     {"a name only, where the address is checked", "DNS:localhost", "", true, nullptr,
      "TLS: certificate verification failed for 127.0.0.1: IP address mismatch"},
     {"any certificate with checks turned off", "DNS:wronghost", "localhost", false, "1", ""},

@@ -4,6 +4,7 @@
 
 #include "net/Resolver.h"
 #include "net/TcpDriver.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,10 @@ namespace {
 
 constexpr IpAddress Unset = {9, 9, 9, 9};
 
-class TlsPort : public ::testing::Test {
+// No driver is installed: a name outside the hosts file makes no traffic.
+class TlsPort : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        ResetTcpDriverState(); // no driver: a name outside the hosts file makes no traffic
-        ResetResolverState();
-        SetHostsFile(hosts_.Path());
-    }
-    void TearDown() override { ResetResolverState(); }
+    void SetUp() override { SetHostsFile(hosts_.Path()); }
 
     nettest::TempFile hosts_{"127.0.0.1 localhost\n10.9.8.7 irc.example.net\n"};
     nettest::CapturedConsole console_;

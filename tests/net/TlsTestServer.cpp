@@ -79,6 +79,13 @@ ServerIdentity TestAuthority::Issue(const std::string& altNames) const {
     return {std::move(key), std::move(cert)};
 }
 
+ServerIdentity TestAuthority::IssueCommonNameOnly(const char* commonName) const {
+    Key key = MakeKey();
+    Cert cert = MakeCert(key.get(), commonName, cert_.get(), key_.get(), 3,
+                         {{NID_ext_key_usage, "serverAuth"}});
+    return {std::move(key), std::move(cert)};
+}
+
 TlsTestServer::TlsTestServer(const ServerIdentity& identity, Script script)
     : context_(SSL_CTX_new(TLS_server_method())) {
     if (context_ == nullptr || SSL_CTX_use_certificate(context_, identity.cert.get()) != 1 ||

@@ -36,6 +36,8 @@ public:
     std::string Pem() const;
     // A server certificate whose subjectAltName is `altNames` ("DNS:localhost", "IP:...").
     ServerIdentity Issue(const std::string& altNames) const;
+    // A server certificate that names its host only as the subject's common name.
+    ServerIdentity IssueCommonNameOnly(const char* commonName) const;
 
 private:
     Key key_;

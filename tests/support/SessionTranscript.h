@@ -3,12 +3,15 @@
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "platform/Speaker.h"
+#include "support/CountingSpeaker.h"
 #include "support/FakeTcpDriver.h"
+#include "support/ProgramState.h"
 #include "tv/Application.h"
 #include "tv/Desktop.h"
 #include "tv/ListBox.h"
 #include "tv/terminal/HeadlessBackend.h"
 #include "windows/LineView.h"
+#include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <memory>
@@ -18,36 +21,21 @@
 
 namespace support {
 
-// A speaker that counts its beeps.
-class CountingSpeaker final : public platform::Speaker {
-public:
-    void Beep(int hertz, int milliseconds) override {
-        ++beeps;
-        lastHertz = hertz;
-        lastMs = milliseconds;
-    }
-    int beeps = 0;
-    int lastHertz = 0;
-    int lastMs = 0;
-};
-
 // A conversation with the server as a test reads it: a headless application with the
 // "IRC session" window open, the fake driver, and one helper each for feeding a server line,
-// reading what a named window shows and reading what the client sent back.
-class SessionTranscript {
+// reading what a named window shows and reading what the client sent back. It starts from a
+// clean program-wide state and leaves one behind.
+class SessionTranscript : private CleanProgramState {
 public:
     explicit SessionTranscript(tv::TPoint screen = {80, 25})
         : app_(std::make_unique<tv::THeadlessBackend>(screen)) {
         app_.InitViews();
-        irc::ResetSettings();
+        irc::installDesktopPort(&routes_);
         irc::NickName = "me";
         platform::installSpeaker(&speaker);
         windows::OpenSessionWindow("IRC session", "");
     }
-    ~SessionTranscript() {
-        platform::installSpeaker(nullptr);
-        irc::ResetSettings();
-    }
+    ~SessionTranscript() { platform::installSpeaker(nullptr); }
     SessionTranscript(const SessionTranscript&) = delete;
     SessionTranscript& operator=(const SessionTranscript&) = delete;
 
@@ -100,6 +88,7 @@ public:
 
 private:
     tv::TApplication app_;
+    windows::TSessionRoutes routes_;
 };
 
 } // namespace support

@@ -89,6 +89,7 @@ TEST_P(NcursesBackendTest, DrawsBoxCharactersAsUtf8AndOnlyWhatChanged) {
     }
     screen.at(0, 2) = {U'\x1b', 0, 0x07, 1}; // a control character must not go out raw
     backend.Flush(screen, {0, 0}, false);
+    EXPECT_EQ(backend.CellsDrawnLastFlush(), 20 * 5); // the first frame is drawn whole
     const std::string drawn = pty.Drain();
     EXPECT_NE(drawn.find("┌──┐╔═╗░▒▓■↑"), std::string::npos) << drawn;
     EXPECT_EQ(drawn.find("\x1b(0"), std::string::npos); // no alternate character set
@@ -96,12 +97,15 @@ TEST_P(NcursesBackendTest, DrawsBoxCharactersAsUtf8AndOnlyWhatChanged) {
     EXPECT_NE(drawn.find("␛"), std::string::npos);
     EXPECT_EQ(drawn.find("\x1b\x1b"), std::string::npos);
 
-    // Nothing changed: nothing is written.
+    // Nothing changed: nothing is written. ncurses would hide a redraw of the same cells, so
+    // the backend's own count tells whether it compared with what it showed.
     backend.Flush(screen, {0, 0}, false);
+    EXPECT_EQ(backend.CellsDrawnLastFlush(), 0);
     EXPECT_EQ(pty.Drain(), "");
 
     screen.at(10, 3).ch = U'X';
     backend.Flush(screen, {0, 0}, false);
+    EXPECT_EQ(backend.CellsDrawnLastFlush(), 1);
     const std::string update = pty.Drain();
     EXPECT_NE(update.find('X'), std::string::npos);
     EXPECT_EQ(update.find("┌"), std::string::npos);
@@ -112,10 +116,20 @@ TEST_P(NcursesBackendTest, DrawsBoxCharactersAsUtf8AndOnlyWhatChanged) {
     screen.at(3, 0).ch = U'Y';
     screen.at(18, 4).ch = U'Z';
     backend.Flush(screen, {0, 0}, false);
+    EXPECT_EQ(backend.CellsDrawnLastFlush(), 2);
     const std::string marked = pty.Drain();
     EXPECT_NE(marked.find('Y'), std::string::npos) << marked;
     EXPECT_NE(marked.find('Z'), std::string::npos) << marked;
     EXPECT_EQ(marked.find('X'), std::string::npos) << marked;
+
+    // Rows without a mark are not even compared: a change whose mark was forgotten stays
+    // unseen, which is what spares an idle frame the walk over the whole screen.
+    screen.ForgetChanges();
+    screen.at(7, 2).ch = U'W';
+    screen.ForgetChanges();
+    backend.Flush(screen, {0, 0}, false);
+    EXPECT_EQ(backend.CellsDrawnLastFlush(), 0);
+    EXPECT_EQ(pty.Drain(), "");
 }
 
 TEST_P(NcursesBackendTest, DecodesKeysTypedOnTheTerminal) {

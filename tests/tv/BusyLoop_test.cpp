@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 // An application with `work` passes of pending work, one handled per idle pass, that records
 // after how many passes each key arrived.
@@ -40,7 +40,7 @@ public:
 };
 
 TEST(BusyLoop, KeysTypedDuringABurstAreServedWithinAFewPasses) {
-    Headless<BusyApp> h;
+    HeadlessApp<BusyApp> h;
     h.app->work = 4000;
     int polls = 0;
     int pushedAt = -1;
@@ -67,7 +67,7 @@ TEST(BusyLoop, KeysTypedDuringABurstAreServedWithinAFewPasses) {
 }
 
 TEST(BusyLoop, AnIdleLoopAsksTheTerminalEveryPass) {
-    Headless<BusyApp> h;
+    HeadlessApp<BusyApp> h;
     int polls = 0;
     h.backend->OnEmpty = [&](THeadlessBackend& b) {
         if (++polls == 20)
@@ -93,7 +93,7 @@ public:
 };
 
 TEST(BusyLoop, TheLastLineOfABurstIsOnTheTerminalBeforeTheLoopWaits) {
-    Headless<BusyApp> h;
+    HeadlessApp<BusyApp> h;
     auto* counter = new CounterView(TRect(0, 0, 10, 1));
     h.Desk().Insert(counter);
     h.app->work = 500;

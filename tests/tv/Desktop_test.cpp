@@ -1,4 +1,5 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
+#include "tv/Window.h"
 
 #include "tv/ScrollBar.h"
 #include "tv/Scroller.h"
@@ -8,7 +9,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 TWindow* Tileable(TDesktop& d, const TRect& r, int n) {
     auto* w = new TWindow(r, "t", n);
@@ -18,7 +19,7 @@ TWindow* Tileable(TDesktop& d, const TRect& r, int n) {
 }
 
 TEST(Desktop, TileArrangesTileableWindowsOnly) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* a = Tileable(h.Desk(), TRect(5, 5, 30, 15), 1);
     auto* fixed = new TWindow(TRect(3, 3, 25, 12), "fixed", 2);
     h.Desk().Insert(fixed);
@@ -32,7 +33,7 @@ TEST(Desktop, TileArrangesTileableWindowsOnly) {
 
 TEST(Desktop, TileFillsTheAreaForSeveralCounts) {
     for (int n = 1; n <= 7; ++n) {
-        Headless<> h;
+        HeadlessApp<> h;
         for (int i = 0; i < n; ++i)
             Tileable(h.Desk(), TRect(0, 0, 20, 8), i + 1);
         h.Desk().Tile(h.Desk().GetExtent());
@@ -54,7 +55,7 @@ TEST(Desktop, TileFillsTheAreaForSeveralCounts) {
 }
 
 TEST(Desktop, CascadeStepsTileableWindowsFromTheBack) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* back = Tileable(h.Desk(), TRect(5, 5, 30, 15), 1);
     auto* fixed = new TWindow(TRect(3, 3, 25, 12), "fixed", 2);
     h.Desk().Insert(fixed);
@@ -66,7 +67,7 @@ TEST(Desktop, CascadeStepsTileableWindowsFromTheBack) {
 }
 
 TEST(Desktop, NextCyclesThroughAllWindows) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* a = Tileable(h.Desk(), TRect(0, 0, 20, 8), 1);
     auto* b = Tileable(h.Desk(), TRect(5, 2, 25, 10), 2);
     auto* c = Tileable(h.Desk(), TRect(10, 4, 30, 12), 3);
@@ -80,7 +81,7 @@ TEST(Desktop, NextCyclesThroughAllWindows) {
 }
 
 TEST(Window, CloseBoxClickAndZoomIconClick) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(10, 2, 40, 12), "w", 1);
     h.Desk().Insert(w);
     // Zoom icon at columns width-5..width-3 of the top line; desktop starts on screen row 1.
@@ -102,7 +103,7 @@ TEST(Window, CloseBoxClickAndZoomIconClick) {
 }
 
 TEST(Window, KeyboardMoveAndResizeWithEscRestoring) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(10, 5, 40, 15), "w", 1);
     h.Desk().Insert(w);
     // Ctrl-F5 (a hidden status key) starts each drag: arrows move, Shift-arrows resize.
@@ -122,7 +123,7 @@ TEST(Window, KeyboardMoveAndResizeWithEscRestoring) {
 }
 
 TEST(Window, MouseDragOfTheTitleMovesAndCornerResizes) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(10, 5, 40, 15), "w", 1);
     h.Desk().Insert(w);
     h.backend->PushMouse(evMouseDown, {20, 6});
@@ -137,7 +138,7 @@ TEST(Window, MouseDragOfTheTitleMovesAndCornerResizes) {
 }
 
 TEST(Scroller, SetLimitSetsBarRangesAndScrollToClamps) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(0, 0, 42, 12), "s", 1);
     auto* hb = w->StandardScrollBar(sbHorizontal);
     auto* vb = w->StandardScrollBar(sbVertical);
@@ -160,7 +161,7 @@ TEST(Scroller, SetLimitSetsBarRangesAndScrollToClamps) {
 }
 
 TEST(Scroller, ScrollBarsShowOnlyWhileActiveAndSelected) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(0, 0, 42, 12), "s", 1);
     auto* vb = w->StandardScrollBar(sbVertical);
     auto* s = new TScroller(TRect(1, 1, 41, 11), nullptr, vb);
@@ -172,7 +173,7 @@ TEST(Scroller, ScrollBarsShowOnlyWhileActiveAndSelected) {
 }
 
 TEST(ScrollBar, MouseOnArrowsAndPagesStepsAndBroadcasts) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(0, 0, 30, 12), "b", 1);
     auto* vb = w->StandardScrollBar(sbVertical); // column 29, rows 1..10
     vb->SetParams(50, 0, 100, 10, 1);

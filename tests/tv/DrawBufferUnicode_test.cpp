@@ -1,8 +1,8 @@
 // Text of today's chat lines drawn into cells: widths as a terminal gives them, wide characters
 // in a cell and its continuation, combining marks on their base, invalid bytes as glyphs.
-#include "CoreFixture.h"
+#include "base/TextWidth.h"
+#include "support/HeadlessApp.h"
 #include "tv/DrawBuffer.h"
-#include "tv/TextWidth.h"
 #include "tv/View.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(DrawBufferUnicode, CharacterWidthsAreTheColumnsATerminalGives) {
         {U'\U000E0001', 0}, {U'\u2500', 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tv::CharWidth(c.ch), c.width) << std::hex << static_cast<unsigned>(c.ch);
+        EXPECT_EQ(base::CharWidth(c.ch), c.width) << std::hex << static_cast<unsigned>(c.ch);
 }
 
 // Every wide cell is followed by its continuation and every continuation follows a wide cell.
@@ -125,7 +125,7 @@ private:
 };
 
 TEST(DrawBufferUnicode, RowsReachTheScreenAsCellsAndContinuations) {
-    Headless<> h({20, 8});
+    support::HeadlessApp<> h({20, 8});
     const std::string nichi = "\xE6\x97\xA5";
     const std::string grin = "\xF0\x9F\x98\x80";
     struct Row {

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 // A one-row view that shows a text of its own and counts how often it is drawn.
 class CountingView : public TView {
@@ -34,7 +34,7 @@ struct DrawLaterTest : ::testing::Test {
         h.Desk().Insert(view);
         view->draws = 0;
     }
-    Headless<> h;
+    HeadlessApp<> h;
     CountingView* view = nullptr;
 };
 

@@ -1,4 +1,5 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
+#include "tv/Window.h"
 
 #include "tv/ScrollBar.h"
 
@@ -10,7 +11,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 constexpr std::uint16_t cmProbe = 3000;
 
@@ -98,7 +99,7 @@ private:
 
 TEST(Group, WindowClosingItselfDuringBroadcastDoesNotStopTheOthers) {
     for (const bool fromInside : {false, true}) {
-        Headless<> h;
+        HeadlessApp<> h;
         std::vector<std::string> log;
         for (const char* name : {"w1", "w2", "w3"}) {
             if (fromInside) {
@@ -166,7 +167,7 @@ public:
 };
 
 TEST(Group, PreProcessScrollBarTakesPageKeysBeforeTheFocusedView) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(0, 0, 40, 12), "w", 1);
     auto* bar = new TScrollBar(TRect(39, 1, 40, 11));
     bar->Options |= ofPreProcess;

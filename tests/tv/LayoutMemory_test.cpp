@@ -1,4 +1,5 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
+#include "tv/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 // Two windows as a session starts them: one over the top half, one over the bottom, both
 // stretching with the screen.
@@ -21,14 +22,14 @@ std::vector<TWindow*> TwoWindows(TDesktop& d) {
     return {top, bottom};
 }
 
-void ResizeTo(Headless<>& h, TPoint size) {
+void ResizeTo(HeadlessApp<>& h, TPoint size) {
     h.backend->SetSize(size);
     h.backend->TakeResize();
     h.app->ApplyScreenSize();
     h.app->DrawQueued();
 }
 
-std::vector<std::string> Rows(Headless<>& h) {
+std::vector<std::string> Rows(HeadlessApp<>& h) {
     std::vector<std::string> rows;
     for (int y = 0; y < h.app->Screen().size().y; ++y)
         rows.push_back(h.Row(y));
@@ -42,13 +43,13 @@ TEST(LayoutMemory, AnySequenceOfSizesEndsAsAFreshLayoutAtTheLastSize) {
         {{1, 1}, {7, 3}, {61, 19}},
     };
     for (const auto& sizes : sequences) {
-        Headless<> resized;
+        HeadlessApp<> resized;
         const auto windows = TwoWindows(resized.Desk());
         for (const TPoint s : sizes)
             ResizeTo(resized, s);
 
         // The same windows made at the start size and resized once.
-        Headless<> fresh;
+        HeadlessApp<> fresh;
         const auto expected = TwoWindows(fresh.Desk());
         ResizeTo(fresh, sizes.back());
         for (std::size_t i = 0; i < windows.size(); ++i)
@@ -60,7 +61,7 @@ TEST(LayoutMemory, AnySequenceOfSizesEndsAsAFreshLayoutAtTheLastSize) {
 }
 
 TEST(LayoutMemory, AWindowMovedAtASmallSizeGrowsFromItsNewPlace) {
-    Headless<> h;
+    HeadlessApp<> h;
     const auto windows = TwoWindows(h.Desk());
     ResizeTo(h, {40, 12});
     windows[0]->Locate(TRect(2, 1, 30, 8));

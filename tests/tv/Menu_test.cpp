@@ -1,4 +1,5 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
+#include "tv/Window.h"
 
 #include "tv/MenuBar.h"
 #include "tv/StatusLine.h"
@@ -47,7 +48,7 @@ public:
     std::vector<std::uint16_t> commands;
 };
 
-using H = tvtest::Headless<MenuApp>;
+using H = support::HeadlessApp<MenuApp>;
 
 // Runs the loop over the scripted keys and ends it.
 void RunKeys(H& h, std::initializer_list<TKeyCode> keys) {

@@ -1,4 +1,5 @@
-#include "WidgetFixture.h"
+#include "support/HeadlessApp.h"
+#include "support/Input.h"
 #include "tv/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 
 namespace {
 
-using widgettest::Char;
+using support::Char;
 
 // Cells x..x+count-1 of a saved screen row, by code point (the rows are UTF-8).
 std::string CellsOf(const std::string& row, int x, int count) {
@@ -35,7 +36,7 @@ bool Contains(const std::string& row, const std::string& text) {
 // Desktop rows 1..23 of the 80 x 25 screen: a 40 x 9 box centred on it lies at columns 20-59
 // and screen rows 8-16; a 60 x 8 box at columns 10-69 and screen rows 8-15.
 TEST(MessageBox, CentredFortyByNineWithTitleTextAndButton) {
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     s.Script({tv::TEvent::Key(tv::kbEnter)});
     EXPECT_EQ(tv::MessageBox("\x03"
                              "Centred\rleft line",
@@ -62,7 +63,7 @@ TEST(MessageBox, TitlesByKind) {
     for (const Case& c :
          {Case{tv::mfWarning, " Warning "}, Case{tv::mfError, " Error "},
           Case{tv::mfInformation, " Information "}, Case{tv::mfConfirmation, " Confirm "}}) {
-        widgettest::Screen s;
+        support::HeadlessApp<> s;
         s.Script({tv::TEvent::Key(tv::kbEsc)});
         EXPECT_EQ(tv::MessageBox("x", c.kind | tv::mfOKButton), tv::cmCancel);
         EXPECT_TRUE(Contains(s.Seen[8], c.title)) << s.Seen[8];
@@ -77,7 +78,7 @@ TEST(MessageBox, ButtonsInOrderCentredAndChosenByLetter) {
     for (const Case& c : {Case{Char('n'), tv::cmNo}, Case{tv::TEvent::Key(tv::kbAltY), tv::cmYes},
                           Case{tv::TEvent::Key(tv::kbEnter), tv::cmYes}, // the first is focused
                           Case{tv::TEvent::Key(tv::kbTab), tv::cmCancel}}) {
-        widgettest::Screen s;
+        support::HeadlessApp<> s;
         std::vector<tv::TEvent> keys{c.key};
         if (c.key.keyDown.keyCode == tv::kbTab)
             keys.push_back(tv::TEvent::Key(tv::kbEsc));
@@ -93,7 +94,7 @@ TEST(MessageBox, ButtonsInOrderCentredAndChosenByLetter) {
 }
 
 TEST(MessageBox, RectVariantUsesTheGivenBounds) {
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     s.Script({Char('k')});
     // The banner box: (5,5)-(75,20) of the desktop, that is screen rows 6-20.
     EXPECT_EQ(tv::MessageBoxRect(tv::TRect(5, 5, 75, 20),
@@ -120,7 +121,7 @@ public:
 };
 
 TEST(MessageBox, ApplicationIdleRunsWhileItIsOpen) {
-    widgettest::BasicScreen<CountingApp> s;
+    support::HeadlessApp<CountingApp> s;
     int polls = 0;
     int idlesSeen = -1;
     s.backend->MaxEmptyPolls = 20;
@@ -138,7 +139,7 @@ TEST(MessageBox, ApplicationIdleRunsWhileItIsOpen) {
 }
 
 TEST(InputBox, CentredSixtyByEightWithLineAndButtons) {
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     s.Script({Char('n'), Char('e'), Char('w'), tv::TEvent::Key(tv::kbEnter)});
     base::String nick("oldnick");
     EXPECT_EQ(tv::InputBox("Enter new nickname", "", nick, 20), tv::cmOK);
@@ -156,7 +157,7 @@ TEST(InputBox, CentredSixtyByEightWithLineAndButtons) {
 TEST(InputBox, CancelLeavesTheStringAlone) {
     for (const tv::TEvent& end : {tv::TEvent::Key(tv::kbEsc), tv::TEvent::Key(tv::kbAltF3),
                                   tv::TEvent::Command(tv::cmCancel)}) {
-        widgettest::Screen s;
+        support::HeadlessApp<> s;
         std::vector<tv::TEvent> keys{Char('x'), end};
         if (end.what == tv::evKeyDown && end.keyDown.keyCode == tv::kbAltF3)
             keys = {Char('x'), tv::TEvent::Command(tv::cmClose)}; // the frame's close box
@@ -168,7 +169,7 @@ TEST(InputBox, CancelLeavesTheStringAlone) {
 }
 
 TEST(InputBox, LimitHoldsAndLabelHotLetterSelectsTheLine) {
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     std::vector<tv::TEvent> keys{tv::TEvent::Key(tv::kbTab), tv::TEvent::Key(tv::kbAltC)};
     for (int i = 0; i < 25; ++i)
         keys.push_back(Char(static_cast<char>('a' + i)));

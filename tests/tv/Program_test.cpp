@@ -1,4 +1,5 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
+#include "tv/Window.h"
 
 #include "tv/Frame.h"
 #include "tv/MenuBar.h"
@@ -11,7 +12,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 class CountingApp : public TApplication {
 public:
@@ -39,7 +40,7 @@ public:
 };
 
 TEST(Program, ExecViewKeepsCallingIdleUntilTheViewEnds) {
-    Headless<CountingApp> h;
+    HeadlessApp<CountingApp> h;
     int polls = 0;
     h.backend->OnEmpty = [&](THeadlessBackend& b) {
         if (++polls == 5)
@@ -53,7 +54,7 @@ TEST(Program, ExecViewKeepsCallingIdleUntilTheViewEnds) {
 }
 
 TEST(Program, RunEndsOnQuitAndFlushesTheScreen) {
-    Headless<> h;
+    HeadlessApp<> h;
     h.backend->PushKey(kbAltX); // the default status line maps Alt-X to cmQuit
     h.app->Run();
     EXPECT_EQ(h.backend->QueuedEvents(), 0u);
@@ -61,13 +62,13 @@ TEST(Program, RunEndsOnQuitAndFlushesTheScreen) {
 }
 
 TEST(Program, ALoopWithoutAnEndFailsInsteadOfHanging) {
-    Headless<> h;
+    HeadlessApp<> h;
     h.backend->MaxEmptyPolls = 50;
     EXPECT_THROW(h.app->Run(), std::runtime_error);
 }
 
 TEST(Program, AltDigitSelectsTheWindowWithThatNumberShownInItsFrame) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w1 = new TWindow(TRect(0, 0, 30, 10), "one", 1);
     auto* w2 = new TWindow(TRect(20, 5, 60, 15), "two", 2);
     h.Desk().Insert(w1);
@@ -91,7 +92,7 @@ TEST(Program, AltDigitSelectsTheWindowWithThatNumberShownInItsFrame) {
 }
 
 TEST(Program, ResizeGivesEveryViewItsNewSize) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(20, 6, 60, 18), "rel", 1); // gfGrowAll | gfGrowRel
     h.Desk().Insert(w);
     h.backend->SetSize({160, 47});
@@ -134,7 +135,7 @@ TEST(Program, GrowModesFollowTheOwnersEdges) {
 }
 
 TEST(Program, ScreenModeSwitchesLinesOnlyWhenTheTerminalAllows) {
-    Headless<> h;
+    HeadlessApp<> h;
     h.app->SetScreenMode(TProgram::screenMode ^ smFont8x8);
     EXPECT_EQ(h.app->Size.y, 50);
     EXPECT_EQ(TProgram::statusLine->Origin.y, 49);
@@ -150,7 +151,7 @@ TEST(Program, ScreenModeSwitchesLinesOnlyWhenTheTerminalAllows) {
 }
 
 TEST(Program, SuspendAndResumeHandTheTerminalBackAndRedraw) {
-    Headless<> h;
+    HeadlessApp<> h;
     h.app->Suspend();
     h.app->Screen().at(0, 5) = TScreenCell{U'X'};
     h.app->Resume();
@@ -160,7 +161,7 @@ TEST(Program, SuspendAndResumeHandTheTerminalBackAndRedraw) {
 }
 
 TEST(Program, ViewColoursMapThroughOwnersToTheApplicationPalette) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* gadget = new TView(TRect(70, 0, 79, 1));
     h.app->Insert(gadget);
     EXPECT_EQ(gadget->MapColor(2), TProgram::menuBar->MapColor(1)); // menu normal
@@ -172,7 +173,7 @@ TEST(Program, ViewColoursMapThroughOwnersToTheApplicationPalette) {
 }
 
 TEST(Program, ShadowDarkensWhatLiesBehindAWindow) {
-    Headless<> h;
+    HeadlessApp<> h;
     h.Desk().Insert(new TWindow(TRect(10, 5, 30, 10), "s", 0));
     // Desktop (10,5)-(30,10) is screen (10,6)-(30,11); the shadow runs 2 columns right and
     // one row below, starting one row down and two columns in.
@@ -185,7 +186,7 @@ TEST(Program, ShadowDarkensWhatLiesBehindAWindow) {
 }
 
 TEST(Program, FrameShowsTitleIconsAndLineStyleByActivity) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* back = new TWindow(TRect(0, 0, 30, 8), "Back", 1);
     auto* front = new TWindow(TRect(40, 0, 70, 8), "A long title that cannot fit", 2);
     h.Desk().Insert(back);
@@ -201,7 +202,7 @@ TEST(Program, FrameShowsTitleIconsAndLineStyleByActivity) {
 }
 
 TEST(Program, ControlBytesInATitleNeverReachTheScreen) {
-    Headless<> h;
+    HeadlessApp<> h;
     h.Desk().Insert(new TWindow(TRect(0, 0, 40, 8), "bad\x1B[2Jtitle\x07", 1));
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 80; ++x) {
@@ -212,7 +213,7 @@ TEST(Program, ControlBytesInATitleNeverReachTheScreen) {
 }
 
 TEST(Program, CursorOfTheFocusedViewIsFlushed) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* w = new TWindow(TRect(0, 0, 30, 10), "c", 1);
     auto* v = new TView(TRect(2, 2, 20, 3));
     v->Options |= ofSelectable;

@@ -1,5 +1,5 @@
+#include "base/TextWidth.h"
 #include "tv/DrawBuffer.h"
-#include "tv/TextWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -30,28 +30,28 @@ TEST(TextWidth, CountsCellsNotBytes) {
          3}, // control shown as a picture
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextWidth(c.text), c.width) << c.text;
+        EXPECT_EQ(base::TextWidth(c.text), c.width) << c.text;
 }
 
 TEST(TextWidth, BytesThatFitNeverCutsACharacter) {
     const std::string text = "a\xE4\xB8\xAD"
                              "b"; // a 中 b: 1 + 2 + 1 cells
-    EXPECT_EQ(BytesThatFit(text, 1), 1u);
-    EXPECT_EQ(BytesThatFit(text, 2), 1u); // 中 does not fit in one remaining cell
-    EXPECT_EQ(BytesThatFit(text, 3), 4u);
-    EXPECT_EQ(BytesThatFit(text, 4), 5u);
-    EXPECT_EQ(BytesThatFit("e\xCC\x81x", 1), 3u); // the mark stays with its letter
+    EXPECT_EQ(base::BytesThatFit(text, 1), 1u);
+    EXPECT_EQ(base::BytesThatFit(text, 2), 1u); // 中 does not fit in one remaining cell
+    EXPECT_EQ(base::BytesThatFit(text, 3), 4u);
+    EXPECT_EQ(base::BytesThatFit(text, 4), 5u);
+    EXPECT_EQ(base::BytesThatFit("e\xCC\x81x", 1), 3u); // the mark stays with its letter
 }
 
 TEST(TextWidth, StepsOverWholeCharacters) {
     const std::string text = "a\xC3\xA9\xE4\xB8\xAD";
-    EXPECT_EQ(NextCharStart(text, 0), 1u);
-    EXPECT_EQ(NextCharStart(text, 1), 3u);
-    EXPECT_EQ(NextCharStart(text, 3), 6u);
-    EXPECT_EQ(PrevCharStart(text, 6), 3u);
-    EXPECT_EQ(PrevCharStart(text, 3), 1u);
-    EXPECT_EQ(PrevCharStart(text, 1), 0u);
-    EXPECT_EQ(PrevCharStart("a\x80\x80", 3), 2u); // stray continuation bytes stand alone
+    EXPECT_EQ(base::NextCharStart(text, 0), 1u);
+    EXPECT_EQ(base::NextCharStart(text, 1), 3u);
+    EXPECT_EQ(base::NextCharStart(text, 3), 6u);
+    EXPECT_EQ(base::PrevCharStart(text, 6), 3u);
+    EXPECT_EQ(base::PrevCharStart(text, 3), 1u);
+    EXPECT_EQ(base::PrevCharStart(text, 1), 0u);
+    EXPECT_EQ(base::PrevCharStart("a\x80\x80", 3), 2u); // stray continuation bytes stand alone
 }
 
 // Nothing that arrives as text may reach a cell as a control character.

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/HeadlessApp.h"
 
 #include "tv/Group.h"
 
@@ -11,7 +11,7 @@
 namespace tv {
 namespace {
 
-using tvtest::Headless;
+using support::HeadlessApp;
 
 constexpr TColorAttr fillAttr = 0x1E;
 
@@ -50,7 +50,7 @@ bool InShadowOf(const TRect& r, TPoint p) {
 TEST(Visibility, EveryCellShowsTheFrontViewAndTheShadowsInFrontOfIt) {
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
-        Headless<> h;
+        HeadlessApp<> h;
         std::vector<Placed> placed; // back to front
         const int count = 1 + static_cast<int>(random() % 6);
         for (int i = 0; i < count; ++i) {
@@ -93,7 +93,7 @@ TEST(Visibility, EveryCellShowsTheFrontViewAndTheShadowsInFrontOfIt) {
 }
 
 // The characters of `n` screen cells of row `y` from column `x`.
-std::u32string Cells(Headless<>& h, int x, int y, int n) {
+std::u32string Cells(HeadlessApp<>& h, int x, int y, int n) {
     std::u32string text;
     for (int i = 0; i < n; ++i)
         text += h.app->Screen().at(x + i, y).ch;
@@ -101,7 +101,7 @@ std::u32string Cells(Headless<>& h, int x, int y, int n) {
 }
 
 TEST(Visibility, ASubViewIsCutAtItsOwnersEdgesAndBehindItsOwnersSiblings) {
-    Headless<> h;
+    HeadlessApp<> h;
     auto* group = new TGroup(TRect(10, 2, 30, 8));
     group->Insert(new FillView(TRect(-5, -1, 40, 3), "g")); // reaches past every edge
     h.Desk().Insert(group);
@@ -116,7 +116,7 @@ TEST(Visibility, ASubViewIsCutAtItsOwnersEdgesAndBehindItsOwnersSiblings) {
 }
 
 TEST(Visibility, AWideCharacterHalfCoveredByAViewInFrontBecomesABlank) {
-    Headless<> h;
+    HeadlessApp<> h;
     h.Desk().Insert(new FillView(TRect(0, 0, 10, 1), "日"));
     // Covers screen column 5, the right half of the third wide character.
     h.Desk().Insert(new FillView(TRect(5, 0, 6, 1), "x"));

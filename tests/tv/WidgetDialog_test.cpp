@@ -1,4 +1,5 @@
-#include "WidgetFixture.h"
+#include "support/HeadlessApp.h"
+#include "support/Input.h"
 #include "tv/Button.h"
 #include "tv/Dialog.h"
 #include "tv/InputLine.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-using widgettest::Char;
-using widgettest::Click;
+using support::Char;
+using support::Click;
 
 constexpr std::uint16_t cmApply = 100; // a command that can be disabled (below 256)
 
@@ -41,7 +42,7 @@ struct Form {
         return s.Desk().ExecView(dialog.get());
     }
 
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     std::unique_ptr<tv::TDialog> dialog; // ExecView hands it back; the test owns it
     tv::TInputLine* input = nullptr;
     tv::TLabel* label = nullptr;
@@ -76,7 +77,7 @@ TEST(Dialog, EndsOnEachOfItsFourCommands) {
 }
 
 TEST(Dialog, NotModalItIgnoresCancelAndEsc) {
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     auto* dialog = new tv::TDialog(tv::TRect(0, 0, 30, 8), "Plain");
     s.Desk().Insert(dialog);
     EXPECT_EQ(tv::Message(dialog, tv::evCommand, tv::cmCancel, nullptr), nullptr);
@@ -90,7 +91,7 @@ TEST(Dialog, NotModalItIgnoresCancelAndEsc) {
 }
 
 TEST(Dialog, WindowVariantKeepsNumberAndWindowFlags) {
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     const tv::TDialog plain(tv::TRect(0, 0, 30, 8), "D");
     const tv::TDialog window(tv::TRect(0, 0, 30, 8), "W", 3);
     EXPECT_EQ(plain.Number, tv::wnNoNumber);

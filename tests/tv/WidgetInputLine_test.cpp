@@ -1,4 +1,5 @@
-#include "WidgetFixture.h"
+#include "support/HeadlessApp.h"
+#include "support/Input.h"
 #include "tv/Dialog.h"
 #include "tv/InputLine.h"
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-using widgettest::Char;
-using widgettest::Typed;
+using support::Char;
+using support::Typed;
 
 // Sends one key and tells whether the input line took (cleared) it.
 bool Press(tv::TInputLine& line, tv::TEvent e) {
@@ -151,7 +152,7 @@ struct ShownLine {
     }
     std::string Shown() const { return s.Cells(2, 3, 12); } // dialog row 2 is screen row 3
 
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     tv::TInputLine* line = nullptr;
 };
 

@@ -1,4 +1,5 @@
-#include "WidgetFixture.h"
+#include "support/HeadlessApp.h"
+#include "support/Input.h"
 #include "tv/Dialog.h"
 #include "tv/ListBox.h"
 #include "tv/ScrollBar.h"
@@ -47,7 +48,7 @@ struct Shown {
         box->HandleEvent(e);
     }
 
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     tv::TScrollBar* bar = nullptr;
     tv::TListBox* box = nullptr;
 };
@@ -147,8 +148,8 @@ TEST(ListBox, ClickFocusesTheItemUnderTheMouse) {
     Shown v;
     v.box->NewList(Names(3));
     v.s.backend->MaxEmptyPolls = 5;
-    const auto click = widgettest::Click({4, 4}); // row 2 of the list
-    v.s.backend->PushEvent(click[1]);             // the release ends the drag loop
+    const auto click = support::Click({4, 4}); // row 2 of the list
+    v.s.backend->PushEvent(click[1]);          // the release ends the drag loop
     tv::TEvent down = click[0];
     v.box->HandleEvent(down);
     EXPECT_EQ(down.what, tv::evNothing);

@@ -1,4 +1,5 @@
-#include "WidgetFixture.h"
+#include "support/HeadlessApp.h"
+#include "support/Input.h"
 #include "tv/Dialog.h"
 #include "tv/StaticText.h"
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaticTextLayout, ::testing::Values(
 // clang-format on
 
 TEST(StaticTextView, DrawsLaidOutLinesAndBlanksTheRest) {
-    widgettest::Screen s;
+    support::HeadlessApp<> s;
     auto* dialog = new tv::TDialog(tv::TRect(0, 0, 20, 7), "T");
     dialog->Insert(new tv::TStaticText(tv::TRect(1, 1, 19, 5), "\x03mid\rleft and more words"));
     s.Desk().Insert(dialog);

@@ -1,5 +1,5 @@
 #include "SessionFixture.h"
-#include "net/TickTimer.h"
+#include "platform/TickTimer.h"
 
 #include <string>
 #include <vector>

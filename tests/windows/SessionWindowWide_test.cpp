@@ -1,8 +1,8 @@
 // Text in a session window wrapped by the columns the screen gives it: wide characters, combining
 // marks and a prefix that is not one byte per column.
 #include "SessionFixture.h"
+#include "base/TextWidth.h"
 #include "irc/IrcLine.h"
-#include "tv/TextWidth.h"
 
 #include <string>
 #include <vector>
@@ -62,7 +62,7 @@ TEST_F(SessionWindowWideTest, LinesOfMixedTextFitTheViewAndJoinUp) {
         lines.erase(lines.begin(), lines.begin() + before);
         ASSERT_GT(lines.size(), 1u);
         for (const std::string& line : lines)
-            EXPECT_LE(tv::TextWidth(line), columns) << line;
+            EXPECT_LE(base::TextWidth(line), columns) << line;
         EXPECT_EQ(lines.front().substr(0, 6), "<bob> ");
         EXPECT_TRUE(JoinUp(lines, 6, text));
     }
@@ -107,7 +107,7 @@ TEST_F(SessionWindowWideTest, DrawnRowsKeepWideCharactersWholeInsideTheView) {
     irc::ShowText("bob", "<bob> ", text);
     const std::vector<std::string> lines = LinesOf(w);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(tv::TextWidth(lines[0]), w.LineView->Size.x - 1);
+    EXPECT_EQ(base::TextWidth(lines[0]), w.LineView->Size.x - 1);
     for (int y = 0; y < 2; ++y) {
         SCOPED_TRACE(y);
         const int row = first + y;
@@ -122,7 +122,7 @@ TEST_F(SessionWindowWideTest, DrawnRowsKeepWideCharactersWholeInsideTheView) {
         const std::string& line = lines[static_cast<std::size_t>(y)];
         const std::string shown = ViewRow(*w.LineView, y);
         EXPECT_EQ(shown.substr(0, line.size()), line);
-        EXPECT_EQ(tv::TextWidth(shown), w.LineView->Size.x);
+        EXPECT_EQ(base::TextWidth(shown), w.LineView->Size.x);
         EXPECT_EQ(app->Screen().at(right, row), edge[y]);
     }
     EXPECT_EQ(lines[0].substr(6) + lines[1].substr(6), text);

@@ -6,6 +6,7 @@
 #include "tv/Application.h"
 #include "tv/Desktop.h"
 #include "tv/terminal/HeadlessBackend.h"
+#include "windows/SessionRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
         app = std::make_unique<tv::TApplication>(std::move(screen));
         app->InitViews();
         irc::ResetSettings();
+        irc::installDesktopPort(&routes);
         irc::NickName = "me";
     }
     ~WindowFixture() override {
@@ -63,6 +65,7 @@ protected:
     }
 
     ManualClock clock;
+    windows::TSessionRoutes routes;
     support::FakeTcpDriver driver;
     tv::THeadlessBackend* backend = nullptr;
     std::unique_ptr<tv::TApplication> app;

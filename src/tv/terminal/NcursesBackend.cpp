@@ -1,5 +1,7 @@
 #include "tv/terminal/NcursesBackend.h"
 
+#include "platform/Clock.h"
+#include "platform/WriteAll.h"
 #include "tv/terminal/ByteSource.h"
 #include "tv/terminal/CellGlyph.h"
 #include "tv/terminal/ColorPairs.h"
@@ -10,7 +12,6 @@
 #include "tv/terminal/TerminalModes.h"
 #include "tv/terminal/TerminalRestore.h"
 
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -31,11 +32,6 @@ namespace {
 
 constexpr int windowSizeWaitMs = 500;
 
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // The locale the user runs in decides, with the terminal type, whether the terminal is sent
 // UTF-8 (box drawing as Unicode characters) or ASCII with its line-drawing set.
 OutputCharset UseLocale() {
@@ -55,19 +51,6 @@ std::string Capability(const char* name) {
         return {};
     }
     return value;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 // What raw mode must guarantee beyond ncurses' raw(): no flow control (Ctrl-S, Ctrl-Q are keys),
@@ -129,10 +112,13 @@ struct NcursesBackend::Impl {
     KeyDecoder decoder;
     TScreenBuffer shown;
     bool shownValid = false;
+    int cellsDrawn = 0; // by the last Flush
     int cursorState = -1;
     TPoint cursorAt{-1, -1};
     bool resizePending = false;
     bool suspended = false;
+    std::string leave; // what TerminalRestore writes to hand the terminal back
+    std::string take;  // and to take it again after a stop
     OutputCharset charset = OutputCharset::Utf8;
 
     explicit Impl(Options o) : options(o), source(o.inFd), decoder(o.escapeDelayMs) {}
@@ -140,6 +126,8 @@ struct NcursesBackend::Impl {
     void Start();
     void Stop();
     void SetUpScreen();
+    void ArmRestore();
+    void RepaintAfterContinue();
     void DrawCell(int x, int y, const TScreenCell& cell, int room);
     void DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs, short pair, int room);
     void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
@@ -161,13 +149,41 @@ void NcursesBackend::Impl::Start() {
     }
     set_term(screen);
     SetUpScreen();
-    const std::string reset = std::string(terminalModesOff) + Capability("sgr0") +
-                              Capability("cnorm") + Capability("rmcup") + "\r\n";
-    TerminalRestore::Arm(options.outFd, options.inFd, saved, reset);
     // After newterm, which installs a SIGWINCH handler of its own that ours replaces.
     resize = std::make_unique<ResizeSignal>();
+    ArmRestore();
     refresh();
-    WriteAll(options.outFd, terminalModesOn);
+    platform::WriteAll(options.outFd, terminalModesOn);
+}
+
+// The sequences are made here, outside any handler; the handlers only write them. Replaces
+// ncurses' own SIGTSTP handler, which forgets the mouse modes and is not signal-safe.
+void NcursesBackend::Impl::ArmRestore() {
+    leave = std::string(terminalModesOff) + Capability("sgr0") + Capability("cnorm") +
+            Capability("rmcup") + "\r\n";
+    take = Capability("smcup") + std::string(terminalModesOn);
+    TerminalRestore::Plan plan;
+    plan.outFd = options.outFd;
+    plan.ttyFd = options.inFd;
+    plan.found = saved;
+    if (tcgetattr(options.inFd, &plan.taken) != 0) {
+        plan.taken = saved;
+    }
+    plan.leaveSequence = leave;
+    plan.takeSequence = take;
+    plan.wakeFd = resize->WriteFd();
+    TerminalRestore::Arm(plan);
+}
+
+// The terminal was handed to the shell while the program stood still: what it shows now is
+// unknown, so every cell is sent again.
+void NcursesBackend::Impl::RepaintAfterContinue() {
+    clearok(curscr, TRUE);
+    // The stop made the cursor visible; ncurses does not know, so tell it, and let the next
+    // flush set the state the program wants.
+    curs_set(1);
+    cursorState = -1;
+    shownValid = false;
 }
 
 void NcursesBackend::Impl::SetUpScreen() {
@@ -200,7 +216,7 @@ void NcursesBackend::Impl::Stop() {
         TerminalRestore::Disarm();
         resize.reset();
         if (!suspended) {
-            WriteAll(options.outFd, terminalModesOff);
+            platform::WriteAll(options.outFd, terminalModesOff);
             endwin();
         }
         delscreen(screen);
@@ -272,6 +288,7 @@ void NcursesBackend::Impl::DrawRow(const TScreenBuffer& screen, int y, int width
             full || cell != shown.at(x, y) || (wide && screen.at(x + 1, y) != shown.at(x + 1, y));
         if (changed) {
             DrawCell(x, y, cell, width - x);
+            ++cellsDrawn;
         }
         x += wide ? 2 : 1;
     }
@@ -308,6 +325,7 @@ TPoint NcursesBackend::ScreenSize() const {
 
 void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
     Impl& m = *impl_;
+    m.cellsDrawn = 0;
     if (m.suspended) {
         return;
     }
@@ -341,6 +359,10 @@ void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool curs
     }
 }
 
+int NcursesBackend::CellsDrawnLastFlush() const {
+    return impl_->cellsDrawn;
+}
+
 bool NcursesBackend::SetLineCount(int lines) {
     Impl& m = *impl_;
     if (lines == LINES) {
@@ -353,11 +375,13 @@ bool NcursesBackend::SetLineCount(int lines) {
     }
     char request[32];
     std::snprintf(request, sizeof request, windowSizeRequestFormat.data(), lines, COLS);
-    WriteAll(m.options.outFd, request);
+    platform::WriteAll(m.options.outFd, request);
     // The terminal answers, if at all, by changing the window and sending SIGWINCH.
     pollfd p{m.resize->ReadFd(), POLLIN, 0};
-    const std::int64_t deadline = NowMs() + windowSizeWaitMs;
-    while (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()))) < 0 &&
+    const std::int64_t deadline = platform::clock().MonotonicMs() + windowSizeWaitMs;
+    while (poll(&p, 1,
+                static_cast<int>(
+                    std::max<std::int64_t>(0, deadline - platform::clock().MonotonicMs()))) < 0 &&
            errno == EINTR) {
     }
     if (m.TerminalSize().y != lines) {
@@ -368,7 +392,7 @@ bool NcursesBackend::SetLineCount(int lines) {
 }
 
 void NcursesBackend::Bell() {
-    WriteAll(impl_->options.outFd, "\a");
+    platform::WriteAll(impl_->options.outFd, "\a");
 }
 
 int NcursesBackend::InputFd() const {
@@ -380,7 +404,7 @@ bool NcursesBackend::PollEvent(TEvent& ev) {
     if (m.suspended) {
         return false;
     }
-    const std::int64_t now = NowMs();
+    const std::int64_t now = platform::clock().MonotonicMs();
     m.decoder.ReadFrom(m.source, now);
     if (m.source.Closed()) {
         // The terminal hung up without a SIGHUP reaching us; end as the hang-up would, instead
@@ -391,19 +415,26 @@ bool NcursesBackend::PollEvent(TEvent& ev) {
 }
 
 int NcursesBackend::PendingInputTimeoutMs() const {
-    return impl_->decoder.TimeoutMs(NowMs());
+    return impl_->decoder.TimeoutMs(platform::clock().MonotonicMs());
 }
 
 bool NcursesBackend::TakeResize() {
     Impl& m = *impl_;
-    const bool signalled = m.resize->Drain();
-    if ((!signalled && !m.resizePending) || m.suspended) {
+    const ResizeSignal::Drained woken = m.resize->Drain();
+    if (m.suspended) {
+        return false;
+    }
+    if (woken.continued) {
+        m.RepaintAfterContinue();
+    }
+    if (!woken.resized && !m.resizePending && !woken.continued) {
         return false;
     }
     m.resizePending = false;
     const TPoint size = m.TerminalSize();
-    if (size == TPoint{COLS, LINES} && !signalled) {
-        return false;
+    if (size == TPoint{COLS, LINES} && !woken.resized) {
+        // Unchanged size: only a continue asks for the whole screen to be drawn again.
+        return woken.continued;
     }
     // Even a window that is back at its old size by the time we look may have been cut or
     // reflowed by the terminal meanwhile.
@@ -426,7 +457,8 @@ void NcursesBackend::Suspend() {
     if (m.suspended) {
         return;
     }
-    WriteAll(m.options.outFd, terminalModesOff);
+    TerminalRestore::SetLent(true);
+    platform::WriteAll(m.options.outFd, terminalModesOff);
     endwin();
     m.suspended = true;
 }
@@ -441,7 +473,8 @@ void NcursesBackend::Resume() {
     MakeRaw(m.options.inFd);
     clearok(curscr, TRUE);
     refresh();
-    WriteAll(m.options.outFd, terminalModesOn);
+    platform::WriteAll(m.options.outFd, terminalModesOn);
+    TerminalRestore::SetLent(false);
     m.shownValid = false;
     m.cursorState = -1;
     m.resizePending = true; // the shell may have seen the window change size

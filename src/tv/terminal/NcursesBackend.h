@@ -40,6 +40,11 @@ public:
     void Suspend() override;
     void Resume() override;
 
+    // Characters the last Flush handed to ncurses (a wide one counts once): those that differ
+    // from what was shown, on rows marked changed; all of them after a start, resume or resize.
+    // ncurses compares again before writing, so only this tells what the change tracking saved.
+    int CellsDrawnLastFlush() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,5 +1,7 @@
 #include "tv/terminal/ResizeSignal.h"
 
+#include "tv/terminal/TerminalRestore.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -46,13 +48,20 @@ ResizeSignal::~ResizeSignal() {
     ::close(writeFd_);
 }
 
-bool ResizeSignal::Drain() {
-    bool any = false;
+ResizeSignal::Drained ResizeSignal::Drain() {
+    Drained drained;
     char buffer[64];
-    while (::read(readFd_, buffer, sizeof buffer) > 0) {
-        any = true;
+    ssize_t n = 0;
+    while ((n = ::read(readFd_, buffer, sizeof buffer)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == TerminalRestore::ContinuedByte) {
+                drained.continued = true;
+            } else {
+                drained.resized = true;
+            }
+        }
     }
-    return any;
+    return drained;
 }
 
 } // namespace tv

@@ -3,7 +3,8 @@
 namespace tv {
 
 // Turns SIGWINCH into a readable byte on a pipe (the self-pipe trick), so the event loop wakes
-// from poll() and reads the new size outside the handler. One instance at a time.
+// from poll() and reads the new size outside the handler. One instance at a time. The
+// continue handler (TerminalRestore) writes its own byte into the same pipe.
 class ResizeSignal {
 public:
     ResizeSignal();
@@ -12,8 +13,15 @@ public:
     ResizeSignal& operator=(const ResizeSignal&) = delete;
 
     int ReadFd() const { return readFd_; }
-    // Empties the pipe; true when at least one signal had arrived.
-    bool Drain();
+    // The pipe's write end, for the other signal handlers that wake the loop.
+    int WriteFd() const { return writeFd_; }
+
+    struct Drained {
+        bool resized = false;   // a SIGWINCH came
+        bool continued = false; // the program was stopped and continued
+    };
+    // Empties the pipe and tells what had woken it.
+    Drained Drain();
 
 private:
     int readFd_ = -1;

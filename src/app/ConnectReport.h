@@ -1,0 +1,15 @@
+#pragma once
+
+#include "net/DriverRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the "IRC session" window shows of an open that tried a list of addresses: a line for
+// every attempt started, in the order they started, and for one that failed, why.
+std::vector<std::string> ConnectReport(const net::TDriverAddressList& list, std::uint16_t port);
+
+} // namespace app

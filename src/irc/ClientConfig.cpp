@@ -1,0 +1,11 @@
+#include "irc/ClientConfig.h"
+
+namespace irc {
+
+ClientConfig Config;
+
+void ResetClientConfig() {
+    Config = ClientConfig{};
+}
+
+} // namespace irc

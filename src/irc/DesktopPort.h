@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/ShortString.h"
+
+#include <string_view>
+
+namespace irc {
+
+// What the protocol code needs of the windows on the screen, which it knows only by name. The
+// window layer implements it; the application installs that implementation at start-up, so the
+// protocol code never depends on the code that draws.
+class TDesktopPort {
+public:
+    virtual ~TDesktopPort() = default;
+
+    // Offers one display line of `text` to the front-most window named `name` (cut to 20
+    // characters, compared without regard to case). A window that takes it removes what it shows
+    // from the front of `text`, drawn behind `prefix`, and the call gives true.
+    virtual bool OfferText(std::string_view name, const base::String& prefix,
+                           base::String& text) = 0;
+    // A received line as it came, for the "IRC session" window in debug mode.
+    virtual void ShowRawLine(const base::String& text) = 0;
+    // Opens a session window in front, named `name`.
+    virtual void OpenSession(std::string_view title, std::string_view name) = 0;
+    virtual bool SessionExists(std::string_view name) = 0;
+    // Closes every window of that name.
+    virtual void CloseSessions(std::string_view name) = 0;
+    virtual void SetTitle(std::string_view name, std::string_view title) = 0;
+
+    // The names lists of channel windows. An empty channel in NameRemoved means every channel.
+    virtual void NameAdded(std::string_view channel, std::string_view nick) = 0;
+    virtual void NameRemoved(std::string_view channel, std::string_view nick) = 0;
+    virtual void NameChanged(std::string_view oldNick, std::string_view newNick) = 0;
+
+    // The server connection is gone and every received byte has been read.
+    virtual void ConnectionEnded() = 0;
+};
+
+// The port the protocol code reports to; until one is installed, one without windows, which
+// takes no text and ignores everything else. Program-wide like the settings, and put back to
+// that one by ResetSettings. Not owned.
+TDesktopPort& desktopPort();
+void installDesktopPort(TDesktopPort* port);
+
+} // namespace irc

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A password read from a file of its own, or why it was refused. `error` never holds any part
+// of the file's contents, so it may be shown and logged.
+struct SecretRead {
+    bool ok = false;
+    std::string secret;
+    std::string error;
+};
+
+// Reads a password file the way ssh treats a private key: refused unless it is a regular file
+// owned by the user (or root) that neither group nor others may read, write or search. The
+// trailing line end is removed; an empty secret, or one holding a CR, LF or NUL that would end
+// a protocol line early, is refused too.
+SecretRead ReadSecretFile(std::string_view path);
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "irc/DesktopPort.h"
+
+#include <functional>
+
+namespace windows {
+
+// The protocol code's port to the session windows: each report becomes one of the routing
+// broadcasts to the desktop, which offers it to its windows front to back until one takes it.
+// What the end of the connection means is the application's to say.
+class TSessionRoutes final : public irc::TDesktopPort {
+public:
+    explicit TSessionRoutes(std::function<void()> connectionEnded = {});
+
+    bool OfferText(std::string_view name, const base::String& prefix, base::String& text) override;
+    void ShowRawLine(const base::String& text) override;
+    void OpenSession(std::string_view title, std::string_view name) override;
+    bool SessionExists(std::string_view name) override;
+    void CloseSessions(std::string_view name) override;
+    void SetTitle(std::string_view name, std::string_view title) override;
+    void NameAdded(std::string_view channel, std::string_view nick) override;
+    void NameRemoved(std::string_view channel, std::string_view nick) override;
+    void NameChanged(std::string_view oldNick, std::string_view newNick) override;
+    void ConnectionEnded() override;
+
+private:
+    std::function<void()> connectionEnded_;
+};
+
+} // namespace windows

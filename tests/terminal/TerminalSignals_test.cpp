@@ -1,0 +1,167 @@
+// Every signal whose default action ends the process hands the terminal back first and then
+// ends the process by that signal; a stop from outside hands it back until the continue.
+
+#include "tv/terminal/NcursesBackend.h"
+#include "tv/terminal/TerminalModes.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tv {
+namespace {
+
+// A pseudo-terminal whose master side the test reads.
+class Pty {
+public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master_, 0);
+        grantpt(master_);
+        unlockpt(master_);
+        slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+        EXPECT_GE(slave_, 0);
+        winsize ws{};
+        ws.ws_col = 80;
+        ws.ws_row = 25;
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    ~Pty() {
+        ::close(slave_);
+        ::close(master_);
+    }
+    int Slave() const { return slave_; }
+    // What the program wrote, read until `wanted` appears (or a second passes).
+    std::string ReadUntil(std::string_view wanted) {
+        pollfd p{master_, POLLIN, 0};
+        char buf[4096];
+        for (int i = 0; i < 20 && seen_.find(wanted) == std::string::npos; ++i) {
+            if (poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
+                const ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n > 0)
+                    seen_.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        return std::exchange(seen_, {});
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string seen_;
+};
+
+bool Cooked(int fd) {
+    termios t{};
+    tcgetattr(fd, &t);
+    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
+}
+
+// Runs `body` in a child that holds the terminal on the pty; the child starts in a process
+// group of its own so that a stop is not discarded as in an orphaned group.
+template <typename Body> pid_t StartChild(Pty& pty, Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        setenv("TERM", "xterm-256color", 1);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        NcursesBackend backend({pty.Slave(), pty.Slave(), 25});
+        _exit(body(backend));
+    }
+    return child;
+}
+
+class EndingSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignalTest, RestoresTheTerminalAndEndsByTheSignal) {
+    const int sig = GetParam();
+    Pty pty;
+    const pid_t child = StartChild(pty, [sig](NcursesBackend&) {
+        std::raise(sig);
+        return 0;
+    });
+    ASSERT_GT(child, 0);
+    const std::string output = pty.ReadUntil(terminalModesOff);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(sig) << " status " << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(Cooked(pty.Slave())) << strsignal(sig);
+    const std::size_t on = output.find(terminalModesOn);
+    ASSERT_NE(on, std::string::npos);
+    EXPECT_NE(output.find(terminalModesOff, on), std::string::npos) << strsignal(sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
+                         ::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                           SIGXCPU, SIGXFSZ, SIGSYS, SIGPIPE, SIGTRAP, SIGIO,
+                                           SIGPWR, SIGRTMIN, SIGRTMAX),
+                         [](const auto& info) { return "signal" + std::to_string(info.param); });
+
+TEST(IgnoredSignalTest, AnIgnoredSignalStaysIgnored) {
+    // As under nohup: the program must not start dying of a signal its caller chose to ignore.
+    Pty pty;
+    std::signal(SIGHUP, SIG_IGN);
+    const pid_t child = StartChild(pty, [](NcursesBackend&) {
+        std::raise(SIGHUP);
+        return 7;
+    });
+    std::signal(SIGHUP, SIG_DFL);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+TEST(StopSignalTest, AStopHandsTheTerminalBackAndTheContinueTakesItAgain) {
+    Pty pty;
+    const pid_t child = StartChild(pty, [](NcursesBackend& backend) {
+        TScreenBuffer screen({80, 25});
+        screen.at(5, 5).ch = U'Q';
+        backend.Flush(screen, {0, 0}, false);
+        // Wait for the continue's wake-up; it must ask for the whole screen.
+        pollfd p{backend.WakeFd(), POLLIN, 0};
+        int ready = 0;
+        while ((ready = poll(&p, 1, 5000)) < 0 && errno == EINTR) {
+        }
+        if (ready != 1 || !backend.TakeResize())
+            return 1;
+        backend.Flush(screen, {0, 0}, false);
+        return 0;
+    });
+    ASSERT_GT(child, 0);
+    std::string output = pty.ReadUntil("Q");
+    ASSERT_NE(output.find('Q'), std::string::npos);
+    EXPECT_FALSE(Cooked(pty.Slave()));
+
+    kill(child, SIGTSTP);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    EXPECT_TRUE(Cooked(pty.Slave()));
+    EXPECT_NE(pty.ReadUntil(terminalModesOff).find(terminalModesOff), std::string::npos);
+
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    output = pty.ReadUntil("Q");
+    const std::size_t on = output.find(terminalModesOn);
+    EXPECT_NE(on, std::string::npos);
+    EXPECT_NE(output.find('Q', on), std::string::npos) << "the screen was not drawn again";
+}
+
+} // namespace
+} // namespace tv
