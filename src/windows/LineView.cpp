@@ -3,8 +3,7 @@
 #include "base/FormatCodes.h"
 #include "base/FormatColors.h"
 #include "base/TextWidth.h"
-#include "windows/FormatDisplay.h"
-
+#include "irc/ClientConfig.h"
 #include "tv/DrawBuffer.h"
 #include "tv/ScrollBar.h"
 
@@ -174,7 +173,8 @@ void TLineView::DrawRow(tv::TDrawBuffer& buffer, int y, tv::TColorAttr attr) con
 
 void TLineView::DrawFormatted(tv::TDrawBuffer& buffer, std::string_view text,
                               tv::TColorAttr attr) const {
-    const bool show = FormatDisplay() == TFormatDisplay::Show;
+    // Read at every draw, so a change of the setting shows at the next repaint.
+    const bool show = irc::Config.showFormatting;
     base::FormatRuns runs(text);
     std::string_view run;
     base::FormatState state;

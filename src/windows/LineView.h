@@ -26,8 +26,8 @@ public:
 
 // The scrolling text area of a session window: a ring of at most LineLimit lines, the newest
 // followed unless the user has scrolled back. Lines are bytes; drawing decodes them as UTF-8,
-// shows their formatting codes as styles (see FormatDisplay) and the horizontal offset counts
-// display columns.
+// shows their formatting codes as styles (or leaves them out, as the display.formatting setting
+// says) and the horizontal offset counts display columns.
 class TLineView : public tv::TScroller {
 public:
     TLineView(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, tv::TScrollBar* vScrollBar,

@@ -82,6 +82,11 @@ class FormatScreenTest(unittest.TestCase):
         self.bob.send("JOIN " + IrcServer.CHANNEL)
         self.bob.expect(" 366 ")
         write_params(self.home, "ann", "Ann Smith", "annie", self.server.address)
+
+    def join(self, conf=None):
+        if conf is not None:
+            with open(os.path.join(self.home, "config", "zirc", "zirc.conf"), "w") as f:
+                f.write(conf)
         self.client = Client(BINARY, self.home).start()
         self.addCleanup(self.client.stop)
         c = self.client
@@ -105,6 +110,7 @@ class FormatScreenTest(unittest.TestCase):
         return wait_until(find, repr(text) + " on screen")
 
     def test_codes_show_as_attributes_and_colours(self):
+        self.join()
         self.bob.send("PRIVMSG %s :%s" % (IrcServer.CHANNEL, LINE))
         self.bob.send("PRIVMSG %s :plain after" % IrcServer.CHANNEL)
         row = cells(self.row_with("(bob) bold red italic"))
@@ -135,6 +141,17 @@ class FormatScreenTest(unittest.TestCase):
         # The next line starts plain.
         after = cells(self.row_with("(bob) plain after"))
         self.assertEqual(word(after, "plain")[0][1], plain)
+
+    def test_the_setting_strips_them(self):
+        self.join("display.formatting = strip\n")
+        self.bob.send("PRIVMSG %s :%s" % (IrcServer.CHANNEL, LINE))
+        row = cells(self.row_with("(bob) bold red italic"))
+        text = "".join(c[0] for c in row)
+        self.assertIn("(bob) bold red italic under rev strike ext hex both unclosed", text)
+        line = word(row, "(bob) bold")[0][1]
+        self.assertEqual([c[1] for c in word(row, "(bob) bold red italic under rev strike ext "
+                                                  "hex both unclosed")],
+                         [line] * 60, "a stripped line is drawn in one style")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
+#include "irc/ClientConfig.h"
 #include "tv/ScrollBar.h"
 #include "tv/Window.h"
-#include "windows/FormatDisplay.h"
 #include "windows/LineView.h"
 
 #include <string>
@@ -26,7 +26,6 @@ protected:
         window->Insert(view);
         Desktop().Insert(window);
     }
-    ~LineViewFormatTest() override { windows::SetFormatDisplay(windows::TFormatDisplay::Show); }
 
     void Show(std::initializer_list<std::string> lines) {
         for (const std::string& line : lines)
@@ -105,7 +104,7 @@ TEST_F(LineViewFormatTest, EveryLineStartsPlain) {
 }
 
 TEST_F(LineViewFormatTest, StrippedCodesLeavePlainText) {
-    windows::SetFormatDisplay(windows::TFormatDisplay::Strip);
+    irc::Config.showFormatting = false; // the fixture puts the settings back afterwards
     Show({"\x02"
           "bold\x02 \x03"
           "4,2red\x03 done"});
