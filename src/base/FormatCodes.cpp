@@ -1,5 +1,7 @@
 #include "base/FormatCodes.h"
 
+#include <cstring>
+
 namespace base {
 
 namespace {
@@ -77,6 +79,14 @@ std::size_t ReadColours(std::string_view text, std::size_t pos, FormatState& sta
     return length;
 }
 
+// Byte by byte: whether `text` holds a byte that starts a code.
+bool HasFormatByte(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 && IsFormatByte(static_cast<unsigned char>(c)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool IsFormatByte(unsigned char byte) {
@@ -97,10 +107,18 @@ bool IsFormatByte(unsigned char byte) {
 }
 
 bool HasFormatCodes(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 && IsFormatByte(static_cast<unsigned char>(c)))
+    // Every code starts below 0x20, and most lines hold no such byte at all: eight bytes at a
+    // time are checked for one, and only a word that has one is looked at byte by byte.
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (((word - ones * 0x20) & ~word & highBits) != 0 && HasFormatByte(text.substr(i, 8)))
             return true;
-    return false;
+    }
+    return HasFormatByte(text.substr(i));
 }
 
 std::size_t ReadFormatCode(std::string_view text, std::size_t pos, FormatState& state) {

@@ -221,6 +221,31 @@ TEST(FormatCodes, StripLeavesTheText) {
     EXPECT_EQ(out, "bold red white!");
 }
 
+// The scan goes eight bytes at a time: a code is found at every place in lines of every length
+// up to three words, and the other control bytes, DEL and UTF-8 (bytes from 0x80) are no code.
+TEST(FormatCodes, FoundAnywhereInALine) {
+    const std::string text = "caf\xC3\xA9 \xE6\x97\xA5 and more text"; // 23 bytes
+    const std::string codes = "\x02\x03\x04\x0F\x11\x16\x1D\x1E\x1F";
+    const std::string others = "\x01\x07\x0A\x1B\x7F\xA0\xFF";
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        const std::string plain = text.substr(0, length);
+        EXPECT_FALSE(HasFormatCodes(plain)) << length;
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (const char code : codes) {
+                std::string line = plain;
+                line.insert(at, 1, code);
+                EXPECT_TRUE(HasFormatCodes(line)) << int(code) << " at " << at << " of " << length;
+            }
+            for (const char other : others) {
+                std::string line = plain;
+                line.insert(at, 1, other);
+                EXPECT_FALSE(HasFormatCodes(line))
+                    << int(other) << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
 TEST(FormatColors, NumbersMapToTheSharedColourSet) {
     struct Case {
         std::uint32_t number;
