@@ -79,10 +79,18 @@ std::size_t ReadColours(std::string_view text, std::size_t pos, FormatState& sta
     return length;
 }
 
+// IsFormatByte as one test and a bit lookup, for the loops over every byte of a line.
+constexpr std::uint32_t codeBytes = 1U << bold | 1U << colour | 1U << hexColour | 1U << reset |
+                                    1U << monospace | 1U << reverse | 1U << italic | 1U << strike |
+                                    1U << underline;
+bool StartsCode(unsigned char byte) {
+    return byte < 0x20 && ((codeBytes >> byte) & 1U) != 0;
+}
+
 // Byte by byte: whether `text` holds a byte that starts a code.
 bool HasFormatByte(std::string_view text) {
     for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 && IsFormatByte(static_cast<unsigned char>(c)))
+        if (StartsCode(static_cast<unsigned char>(c)))
             return true;
     return false;
 }
@@ -171,7 +179,7 @@ bool FormatRuns::Next(std::string_view& run, FormatState& state) {
             continue;
         }
         std::size_t end = pos_ + 1;
-        while (end < text_.size() && !IsFormatByte(static_cast<unsigned char>(text_[end])))
+        while (end < text_.size() && !StartsCode(static_cast<unsigned char>(text_[end])))
             ++end;
         run = text_.substr(pos_, end - pos_);
         state = state_;
