@@ -35,7 +35,8 @@ HOSTILE = C0 + C1_RAW + C1_UTF8 + SEQUENCES
 
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 CLOCK = re.compile(r"\d\d:\d\d:\d\d")
-HEAP = re.compile(r" \d+((?:\x1b\[[0-9;]*m)*)\s*$")
+# The heap figure is right-aligned: the blanks before it go with it, as its digits vary.
+HEAP = re.compile(r" +\d+((?:\x1b\[[0-9;]*m)*)\s*$")
 
 
 class HostileTestCase(unittest.TestCase):
