@@ -77,10 +77,10 @@ def _rows(plan):
     chan, fmt, listing, names, big = (plan[k].lines
                                       for k in ("chan", "fmt", "list", "names", "big"))
     idle = plan["chan"].idle
-    return _base_rows(chan, listing, names, big, idle) + _window_rows(plan)
+    return _base_rows(chan, fmt, listing, names, big, idle) + _window_rows(plan)
 
 
-def _base_rows(chan, listing, names, big, idle):
+def _base_rows(chan, fmt, listing, names, big, idle):
     return [
         (f"{chan:,} channel messages, lines/s", "chan", _rate, "{:,.0f}", "higher"),
         ("  last line on screen at the PONG", "chan", lambda r: r.get("marker_at_pong"),
