@@ -1,6 +1,6 @@
 #include "base/NickMention.h"
 
-#include "base/StripFormatting.h"
+#include "base/FormatCodes.h"
 
 #include <algorithm>
 #include <string>
@@ -99,7 +99,8 @@ bool MentionsNick(std::string_view text, std::string_view nick) {
         return false;
     if (!HasControlByte(text))
         return NamesPlain(text, nick);
-    const std::string plain = StripFormatting(text);
+    std::string plain;
+    StripFormatCodes(text, plain);
     return plain.size() >= nick.size() && NamesPlain(plain, nick);
 }
 

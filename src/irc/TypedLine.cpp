@@ -153,7 +153,7 @@ TOutcome Query(TTyped& t) {
     if (nick.empty() || IsChannelName(nick))
         return TOutcome::Usage;
     if (!desktopPort().SessionExists(nick))
-        desktopPort().OpenSession(Joined({"Query session to ", nick}), nick);
+        desktopPort().OpenSession(Joined({"Query session to ", nick}), nick, TOpenedBy::User);
     Echo(nick, OwnPrefix(), SendMessage(TMessageKind::Privmsg, nick, t.args, t.window));
     return TOutcome::Done;
 }

@@ -1,6 +1,6 @@
 #include "logbook/LogText.h"
 
-#include "base/StripFormatting.h"
+#include "base/FormatCodes.h"
 
 #include <cstdint>
 
@@ -67,7 +67,8 @@ bool KeptInName(unsigned char c) {
 } // namespace
 
 std::string LogText(std::string_view line) {
-    const std::string plain = base::StripFormatting(line);
+    std::string plain;
+    base::StripFormatCodes(line, plain);
     std::string out;
     out.reserve(plain.size());
     for (std::size_t i = 0; i < plain.size();) {

@@ -1,17 +1,24 @@
-#include "base/StripFormatting.h"
+#include "base/FormatCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+// The codes left out of a line, as the log and the mention search take it.
 namespace {
+
+std::string Strip(std::string_view text) {
+    std::string out;
+    base::StripFormatCodes(text, out);
+    return out;
+}
 
 struct StripCase {
     std::string text;
     std::string plain;
 };
 
-TEST(StripFormatting, DropsEveryCodeAndKeepsTheText) {
+TEST(StripFormatCodes, DropsEveryCodeAndKeepsTheText) {
     const StripCase cases[] = {
         {"plain text", "plain text"},
         {"\x02"
@@ -73,13 +80,7 @@ TEST(StripFormatting, DropsEveryCodeAndKeepsTheText) {
         {"", ""},
     };
     for (const StripCase& c : cases)
-        EXPECT_EQ(base::StripFormatting(c.text), c.plain) << c.text;
-}
-
-TEST(StripFormatting, IntoClearsTheBufferFirst) {
-    std::string out = "old";
-    base::StripFormattingInto("\x02new", out);
-    EXPECT_EQ(out, "new");
+        EXPECT_EQ(Strip(c.text), c.plain) << c.text;
 }
 
 } // namespace
