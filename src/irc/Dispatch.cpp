@@ -4,6 +4,7 @@
 #include "irc/DesktopPort.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
+#include "irc/Registration.h"
 #include "irc/Settings.h"
 #include "net/TcpDriver.h"
 #include "platform/Speaker.h"
@@ -272,6 +273,8 @@ void OnOther(TIrcLine& l) {
 }
 
 void Dispatch(TIrcLine& l) {
+    if (registration().Take(l))
+        return;
     for (const CommandRow& row : CommandTable) {
         if (l.Command == row.word) {
             row.handle(l);
@@ -298,6 +301,9 @@ void GoOnWithRest(TIrcLine& l) {
     case TLineRest::Drop:
         SkipRestOfLine(l);
         break;
+    case TLineRest::Collect:
+        registration().GoOn(l);
+        break;
     }
 }
 
@@ -309,6 +315,7 @@ void ReceiveStep() {
         desktopPort().ConnectionEnded();
         return;
     }
+    registration().Tick();
     dataWaiting = net::TcpDataWaiting(IrcSocket);
     if (!dataWaiting)
         return;

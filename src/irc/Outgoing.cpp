@@ -2,6 +2,7 @@
 
 #include "base/TextUtil.h"
 #include "irc/IrcLine.h"
+#include "irc/Registration.h"
 #include "irc/Settings.h"
 #include "net/TcpDriver.h"
 
@@ -14,8 +15,8 @@ bool IsChannelName(std::string_view s) {
 
 // Text that would reach the wire as a line end would let typed or server text start a second
 // command; the driver ends every line itself, so CR and LF never go out inside one.
-base::String WithoutLineEnds(std::string_view text) {
-    base::String r;
+std::string WithoutLineEnds(std::string_view text) {
+    std::string r;
     for (const char c : text)
         if (c != '\r' && c != '\n')
             r += c;
@@ -29,6 +30,7 @@ void SendLine(std::string_view text) {
 }
 
 void SendLogin() {
+    registration().Begin();
     // The colon makes the full name one parameter even when it holds blanks or is empty.
     SendLine("USER " + UserName + " 1 1 :" + FullName);
     SendLine("NICK " + NickName);

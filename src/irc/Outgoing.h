@@ -8,7 +8,8 @@ namespace irc {
 // the driver adding the line end. Nothing is checked, queued or retried.
 void SendLine(std::string_view text);
 
-// The login: "USER <user> 1 1 :<full name>", then "NICK <nick>".
+// The login of a new connection: "CAP LS 302" and the server password (TRegistration), then
+// "USER <user> 1 1 :<full name>" and "NICK <nick>". A reconnect calls it again.
 void SendLogin();
 
 // Composes and sends a line typed into the session window named `name`, with the local echo

@@ -219,7 +219,7 @@ void SocketDriver::TcpWrite(platform::Registers& regs) {
         regs.SetDL(drBadHandle);
         return;
     }
-    const std::size_t len = std::min<std::size_t>(regs.CX, 255);
+    const std::size_t len = std::min<std::size_t>(regs.CX, MaxWriteBytes);
     c->WriteLine(std::span<const char>(static_cast<const char*>(regs.EsDi), len));
     regs.SetDL(drOk);
 }

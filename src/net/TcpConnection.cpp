@@ -2,6 +2,7 @@
 
 #include "net/ConnectRace.h"
 #include "net/SocketAddress.h"
+#include "net/TcpDriver.h"
 #include "net/Waiting.h"
 #include "platform/Clock.h"
 
@@ -112,8 +113,8 @@ TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t m
 void TcpConnection::WriteLine(std::span<const char> text) {
     if (sendBroken_)
         return;
-    std::array<char, 257> line{};
-    const std::size_t len = std::min<std::size_t>(text.size(), 255);
+    std::array<char, MaxWriteBytes + 2> line{};
+    const std::size_t len = std::min<std::size_t>(text.size(), MaxWriteBytes);
     std::copy_n(text.begin(), len, line.begin());
     line[len] = '\r';
     line[len + 1] = '\n';

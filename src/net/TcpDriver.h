@@ -5,8 +5,10 @@
 #include "net/IpAddress.h"
 #include "platform/Registers.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace net {
 
@@ -47,6 +49,7 @@ inline constexpr std::uint16_t OpenCloseTimeout = 546;
 inline constexpr std::uint8_t StateEstablished = 4;
 inline constexpr std::uint8_t LineCompleteBit = 0x02;
 inline constexpr std::uint16_t NoHandle = 0xFFFF;
+inline constexpr std::size_t MaxWriteBytes = 510;
 inline constexpr std::uint8_t FirstDriverVector = 0x60;
 inline constexpr std::uint8_t LastDriverVector = 0x7F;
 // TCP open options (AL): the connection is encrypted with TLS and the server's certificate
@@ -81,7 +84,9 @@ bool TcpOpenList(TDriverAddressList& list, std::uint16_t localPort, std::uint16_
 void TcpClose(TSocketRec& rec);
 bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
              TSocketRec& rec);
-void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec);
+// Sends one line; the driver adds CR LF. A line is at most MaxWriteBytes long, as servers take
+// 512 bytes with the line end; the rest of a longer one is cut.
+void TcpWrite(std::string_view text, bool firstOption, bool secondOption, TSocketRec& rec);
 void TcpStatus(TSocketRec& rec);
 bool TcpAlive(TSocketRec& rec);
 bool TcpDataWaiting(TSocketRec& rec);

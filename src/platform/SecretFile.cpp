@@ -93,4 +93,12 @@ SecretRead ReadSecretFile(std::string_view path) {
     return {true, std::move(data), {}};
 }
 
+void WipeSecret(std::string& secret) {
+    // Stores through a volatile pointer are kept although nothing reads them afterwards.
+    volatile char* bytes = secret.data();
+    for (std::size_t i = 0; i < secret.size(); ++i)
+        bytes[i] = 0;
+    secret.clear();
+}
+
 } // namespace platform

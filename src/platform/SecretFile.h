@@ -19,4 +19,8 @@ struct SecretRead {
 // a protocol line early, is refused too.
 SecretRead ReadSecretFile(std::string_view path);
 
+// Overwrites a secret's bytes, then empties it, so a copy no longer needed does not linger in
+// freed memory.
+void WipeSecret(std::string& secret);
+
 } // namespace platform
