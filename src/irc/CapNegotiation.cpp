@@ -57,7 +57,8 @@ TCapNegotiation::Next TCapNegotiation::OnReply(const TWholeLine& line, bool want
     const std::string sub = base::LowerCase(line.params[1]).str();
     // "CAP * LS * :a b" says more lines of the list follow; the last has no "*".
     const bool more = line.params.size() >= 4 && line.params[2] == "*";
-    const std::string_view caps = line.params.size() >= 3 ? line.params.back() : "";
+    const std::string_view caps =
+        line.params.size() >= 3 ? std::string_view(line.params.back()) : std::string_view();
     if (sub == "ls")
         return OnList(caps, more, wantSasl);
     if (sub == "ack")

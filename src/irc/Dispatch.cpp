@@ -172,6 +172,11 @@ bool NameMayBeCut(const TIrcLine& l) {
     return !l.Complete && l.Text.view().find(' ') == std::string_view::npos;
 }
 
+// The marks a names reply puts before a nick for its channel status; no nick begins with one.
+bool IsStatusMark(char c) {
+    return std::string_view("~&@%+").find(c) != std::string_view::npos;
+}
+
 // Adds the names in the line's text to the names list of the channel in its Target, reading
 // on through the rest of the line as far as it has arrived.
 void AddNames(TIrcLine& l) {
@@ -183,6 +188,10 @@ void AddNames(TIrcLine& l) {
             break;
         String name;
         base::SplitFirstWord(name, l.Text);
+        // With multi-prefix an op who also has voice comes as "@+bob": only the highest mark
+        // is kept, as a server without it sends the name.
+        while (name.size() > 1 && IsStatusMark(name[0]) && IsStatusMark(name[1]))
+            name.erase(1, 1);
         if (name.starts_with('@'))
             name.erase(0, 1);
         // A refill that ends at a blank leaves no name; an empty entry would be a blank row.

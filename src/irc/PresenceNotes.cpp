@@ -16,7 +16,8 @@ bool TakePresenceLine(TIrcLine& line) {
     if (away)
         text += param.empty() ? " is back" : " is away: " + param.str();
     else
-        text += param.view() == "*" ? " has logged out of the account" : " is logged in as " + param.str();
+        text += param.view() == "*" ? " has logged out of the account"
+                                    : " is logged in as " + param.str();
     ShowText(line.Nick, "-- ", text);
     return true;
 }

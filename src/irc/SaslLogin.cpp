@@ -5,7 +5,6 @@
 #include "irc/Outgoing.h"
 #include "platform/SecretFile.h"
 
-
 namespace irc {
 namespace {
 
