@@ -345,6 +345,24 @@ TEST_F(SocketDriverTest, WriteAddsTheLineEnd) {
     EXPECT_EQ(got, "NICK zed\r\n\r\n");
 }
 
+// Servers take 510 bytes before the line end (a SASL piece of 400 needs more than 255); only
+// what goes past that is cut.
+TEST_F(SocketDriverTest, WriteTakesAFullProtocolLineAndCutsOnlyBeyondIt) {
+    TSocketRec rec;
+    FileDescriptor peer = Connect(rec);
+    const std::string full = "AUTHENTICATE " + std::string(497, 'a');
+    TcpWrite(full, true, false, rec);
+    TcpWrite(full + "overflow", true, false, rec);
+    std::string got;
+    char buf[512];
+    while (got.size() < 2 * (full.size() + 2)) {
+        const ssize_t n = ::recv(peer.Get(), buf, sizeof buf, 0);
+        ASSERT_GT(n, 0);
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, full + "\r\n" + full + "\r\n");
+}
+
 TEST_F(SocketDriverTest, LargeWriteToASlowReaderArrivesWholeAndInOrder) {
     TSocketRec rec;
     FileDescriptor peer = Connect(rec);

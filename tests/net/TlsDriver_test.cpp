@@ -268,7 +268,7 @@ TEST_F(TlsDriverTest, WritingToAServerThatHasGoneEndsTheConnectionNotTheProgram)
 TEST(TlsConnect, TheOpenTimeOutCoversTheHandshake) {
     nettest::Listener silent; // completes TCP connections and never says a word
     const TcpConnection::Opened opened =
-        TcpConnection::Connect(Loopback, silent.Port(), 0, 300, TlsPeer{"localhost", true});
+        TcpConnection::Connect(Loopback, silent.Port(), 0, 300, TlsPeer{"localhost", true, {}, {}});
     EXPECT_EQ(opened.connection, nullptr);
     EXPECT_EQ(opened.result, drTimedOut);
     EXPECT_EQ(opened.error, "TLS: no handshake with localhost in time");
@@ -277,7 +277,7 @@ TEST(TlsConnect, TheOpenTimeOutCoversTheHandshake) {
 TEST(TlsConnect, ANameOrAddressToCheckIsRequired) {
     nettest::Listener listener;
     const TcpConnection::Opened opened =
-        TcpConnection::Connect(Loopback, listener.Port(), 0, 1000, TlsPeer{"", true});
+        TcpConnection::Connect(Loopback, listener.Port(), 0, 1000, TlsPeer{"", true, {}, {}});
     EXPECT_EQ(opened.connection, nullptr);
     EXPECT_NE(opened.result, drOk);
     EXPECT_EQ(opened.error, "TLS: no server name to check the certificate against");
