@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 // Far above a certificate with its chain and key.
-constexpr std::size_t MaxPemBytes = 64 * 1024;
+constexpr std::size_t MaxPemBytes = std::size_t{64} * 1024;
 
 // A certificate is public: it is read whatever its mode.
 platform::SecretRead ReadPublicFile(const std::string& path) {
