@@ -4,6 +4,7 @@
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 
+#include <algorithm>
 #include <array>
 
 namespace irc {
@@ -12,6 +13,12 @@ namespace {
 // What this client makes use of besides sasl, in the order asked for.
 constexpr std::array<std::string_view, 3> UsedCaps = {"multi-prefix", "away-notify",
                                                       "account-notify"};
+
+// Only these are kept of the server's lists, so a server sending continuation lines without
+// end cannot grow the client's memory.
+bool Used(std::string_view cap) {
+    return cap == "sasl" || std::find(UsedCaps.begin(), UsedCaps.end(), cap) != UsedCaps.end();
+}
 
 std::vector<std::string_view> Words(std::string_view s) {
     std::vector<std::string_view> words;
@@ -67,7 +74,8 @@ TCapNegotiation::Next TCapNegotiation::OnReply(const TWholeLine& line, bool want
         return OnNak(caps);
     if (sub == "new") {
         for (const std::string_view cap : Words(caps))
-            offered_[std::string(cap.substr(0, cap.find('=')))] = {};
+            if (Used(cap.substr(0, cap.find('='))))
+                offered_[std::string(cap.substr(0, cap.find('=')))] = {};
     } else if (sub == "del") {
         for (const std::string_view cap : Words(caps)) {
             offered_.erase(std::string(cap));
@@ -83,8 +91,9 @@ TCapNegotiation::Next TCapNegotiation::OnList(std::string_view caps, bool more, 
     const bool first = !listDone_;
     for (const std::string_view cap : Words(caps)) {
         const std::size_t eq = cap.find('=');
-        offered_[std::string(cap.substr(0, eq))] =
-            eq == std::string_view::npos ? std::string() : std::string(cap.substr(eq + 1));
+        if (Used(cap.substr(0, eq)))
+            offered_[std::string(cap.substr(0, eq))] =
+                eq == std::string_view::npos ? std::string() : std::string(cap.substr(eq + 1));
     }
     if (more)
         return Next::Wait;
@@ -111,7 +120,8 @@ TCapNegotiation::Next TCapNegotiation::OnAck(std::string_view caps) {
         if (cap.starts_with('-')) {
             enabled_.erase(std::string(cap.substr(1)));
         } else {
-            enabled_.emplace(cap);
+            if (Used(cap))
+                enabled_.emplace(cap);
             now.emplace_back(cap);
         }
     }
