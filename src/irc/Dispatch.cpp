@@ -282,14 +282,15 @@ void OnOther(TIrcLine& l) {
 }
 
 void Dispatch(TIrcLine& l) {
-    if (registration().Take(l))
-        return;
     for (const CommandRow& row : CommandTable) {
         if (l.Command == row.word) {
             row.handle(l);
             return;
         }
     }
+    // Past the table, so the lines that stream in (messages) never stop here.
+    if (registration().Take(l))
+        return;
     if (!l.Command.empty() && l.Command[0] >= '0' && l.Command[0] <= '9')
         OnNumeric(l);
     else
