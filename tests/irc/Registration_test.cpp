@@ -82,8 +82,10 @@ protected:
         t.Receive(":srv CAP * ACK :sasl");
     }
 
-    support::FakeClock clock;
+    // The transcript starts from a clean program state, the system clock included; the test's
+    // clock goes in after it.
     DispatchTranscript t;
+    support::FakeClock clock;
     Lines sentAtLogin;
     std::filesystem::path dir_;
 };
