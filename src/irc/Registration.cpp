@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 #include <charconv>
+#include <utility>
 
 namespace irc {
 namespace {
@@ -40,6 +41,7 @@ TRegistration& registration() {
 
 void TRegistration::Begin() {
     Reset();
+    registered_ = false;
     state_ = State::Caps;
     caps_.Begin();
     Await();
@@ -51,6 +53,23 @@ void TRegistration::Reset() {
     sasl_.Reset();
     state_ = State::Idle;
     deadlineMs_ = -1;
+    registered_ = true;
+    afterWelcome_.clear();
+}
+
+void TRegistration::AfterWelcome(std::vector<std::string> lines) {
+    if (registered_) {
+        for (const std::string& line : lines)
+            SendLine(line);
+        return;
+    }
+    afterWelcome_.insert(afterWelcome_.end(), lines.begin(), lines.end());
+}
+
+void TRegistration::Welcomed() {
+    registered_ = true;
+    for (const std::string& line : std::exchange(afterWelcome_, {}))
+        SendLine(line);
 }
 
 bool TRegistration::Take(TIrcLine& line) {
@@ -79,6 +98,8 @@ bool TRegistration::Take(TIrcLine& line) {
         else
             Finish(false);
     }
+    if (number == 1)
+        Welcomed();
     return TakePresenceLine(line);
 }
 
@@ -153,6 +174,7 @@ void TRegistration::SaslFailed(std::string_view why, bool sendEnd) {
         Show("SASL login failed: " + std::string(why));
     if (Config.saslRequired) {
         Show("sasl.required is on in zirc.conf: closing the connection");
+        afterWelcome_.clear();
         SendLine("QUIT :SASL login failed");
         Finish(false);
         return;

@@ -6,7 +6,9 @@
 #include "irc/WholeLine.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace irc {
 
@@ -25,6 +27,10 @@ public:
     bool Take(TIrcLine& line);
     // Goes on with a line whose rest Take had to wait for.
     void GoOn(TIrcLine& line);
+    // Lines that need a registered client, such as the rejoin of a reconnect: a server that
+    // holds the registration for CAP answers them with "451 not registered" before it. They go
+    // at the welcome, or at once when no login is waiting for one.
+    void AfterWelcome(std::vector<std::string> lines);
     // Called on every receive step: gives up on an answer that is overdue.
     void Tick();
     // Forgets everything, as before a first connection (tests).
@@ -48,12 +54,16 @@ private:
     void Finish(bool sendEnd);
     void Await();
     bool CapRefused(const TIrcLine& line) const;
+    void Welcomed();
 
     TCapNegotiation caps_;
     TSaslLogin sasl_;
     TLineGatherer gatherer_;
     State state_ = State::Idle;
     std::int64_t deadlineMs_ = -1;
+    // False from the start of a login until its welcome.
+    bool registered_ = true;
+    std::vector<std::string> afterWelcome_;
 };
 
 // The login of the one server connection.

@@ -151,6 +151,27 @@ void TcpWrite(std::string_view text, bool firstOption, bool secondOption, TSocke
     CallDriver();
 }
 
+bool TcpWriteQueued(std::string_view text, TSocketRec& rec) {
+    SetFunction(fnTcpWrite, static_cast<std::uint8_t>(WriteQueued | 6));
+    std::string line(text.substr(0, MaxWriteBytes));
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.CX = static_cast<std::uint16_t>(line.size());
+    DriverRegs.DX = 0;
+    DriverRegs.EsDi = line.data();
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.StatusCx = DriverRegs.CX;
+    return rec.ResultCode == 0;
+}
+
+void TcpFlush(TSocketRec& rec) {
+    SetFunction(fnTcpFlush, 0);
+    DriverRegs.BX = rec.Handle;
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.StatusCx = DriverRegs.CX;
+}
+
 void TcpStatus(TSocketRec& rec) {
     SetFunction(fnTcpStatus, 0);
     DriverRegs.BX = rec.Handle;

@@ -179,11 +179,12 @@ class SaslClientTest(unittest.TestCase):
         self.start_external(0o644)
         s = self.server
         self.assertIsNone(s.client_certificate_sha256())
+        # Told before the login's own lines push it up the window.
+        self.client.wait_for_text("Client certificate not used")
         self.negotiate()
         s.expect(rb"^AUTHENTICATE EXTERNAL$")
         s.send_lines(b":srv 904 annie :SASL authentication failed")
         self.welcome()
-        self.client.wait_for_text("Client certificate not used")
         self.client.wait_for_text("Logging in without SASL")
 
 

@@ -407,3 +407,29 @@ TEST_F(RegistrationTest, OnlyTheHighestStatusMarkOfAMultiPrefixNameIsKept) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RegistrationTest, TheRejoinWaitsForTheWelcomeOfItsLogin) {
+    Login();
+    irc::SendRejoin({"#a"});
+    t.Receive(":srv CAP * LS :multi-prefix");
+    t.Receive(":srv CAP * ACK :multi-prefix");
+    EXPECT_THAT(t.Sent(), ElementsAre("CAP REQ :multi-prefix", "CAP END"))
+        << "a server holding the registration would refuse the JOIN";
+    t.Receive(":srv 001 me :Welcome");
+    EXPECT_THAT(t.Sent(), ElementsAre("JOIN #a"));
+    irc::SendRejoin({"#b"});
+    EXPECT_THAT(t.Sent(), ElementsAre("JOIN #b")) << "past the welcome nothing waits";
+}
+
+TEST_F(RegistrationTest, AConnectionClosedForARequiredSaslSendsNoRejoin) {
+    UsePlain();
+    irc::Config.saslRequired = true;
+    Login();
+    irc::SendRejoin({"#a"});
+    t.Receive(":srv 001 me :Welcome");
+    EXPECT_THAT(t.Sent(), ElementsAre("QUIT :SASL login failed"));
+}
+
+} // namespace
