@@ -153,6 +153,7 @@ void TcpWrite(std::string_view text, bool firstOption, bool secondOption, TSocke
 
 bool TcpWriteQueued(std::string_view text, TSocketRec& rec) {
     SetFunction(fnTcpWrite, static_cast<std::uint8_t>(WriteQueued | 6));
+    // The driver is handed a copy of its own, as for TcpWrite.
     std::string line(text.substr(0, MaxWriteBytes));
     DriverRegs.BX = rec.Handle;
     DriverRegs.CX = static_cast<std::uint16_t>(line.size());

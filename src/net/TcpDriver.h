@@ -96,8 +96,8 @@ bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool&
 // Sends one line; the driver adds CR LF. A line is at most MaxWriteBytes long, as servers take
 // 512 bytes with the line end; the rest of a longer one is cut.
 void TcpWrite(std::string_view text, bool firstOption, bool secondOption, TSocketRec& rec);
-// Queues a line without waiting (WriteQueued); false when the driver's queue is full.
-// rec.StatusCx then holds the bytes still unsent.
+// Queues a line without waiting (WriteQueued), cut as TcpWrite cuts it; false when the driver's
+// queue is full. rec.StatusCx then holds the bytes still unsent.
 bool TcpWriteQueued(std::string_view text, TSocketRec& rec);
 // Sends what the socket takes now of the queued bytes; rec.StatusCx holds the bytes still unsent.
 void TcpFlush(TSocketRec& rec);
