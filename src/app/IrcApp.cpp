@@ -15,7 +15,6 @@
 #include "platform/Console.h"
 #include "tv/Desktop.h"
 #include "tv/MsgBox.h"
-#include "windows/Route.h"
 #include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
@@ -76,7 +75,7 @@ void TIrcApp::Idle() {
         if (driver_)
             driver_->NoteReadable(irc::IrcSocket.Handle, true);
     }
-    tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
+    windows::WakeDueWindows();
 }
 
 void TIrcApp::UpdateTileCommands() {

@@ -14,6 +14,8 @@
 #include "tv/ScrollBar.h"
 #include "windows/LineView.h"
 #include "windows/Route.h"
+#include "windows/SessionIndex.h"
+#include "windows/WakeQueue.h"
 
 #include <algorithm>
 #include <array>
@@ -122,6 +124,7 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     Insert(InputLine);
     if (IsChannel())
         InsertNamesList(tv::TRect(w - 1 - namesWidth, 1, w - 1, h - 2));
+    Sessions().Add(this);
 }
 
 void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
@@ -136,6 +139,8 @@ void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
 // back here so the set stays true.
 TSessionWindow::~TSessionWindow() {
     ReleaseNumber();
+    Sessions().Remove(this);
+    WakeQueue().Cancel(this);
 }
 
 void TSessionWindow::ReleaseNumber() {
@@ -237,8 +242,6 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
         return NameRemove(event);
     case cmNameChange:
         return NameChange(event);
-    case cmIdleTick:
-        return IdleTick();
     default:
         return;
     }
@@ -332,9 +335,7 @@ void TSessionWindow::NameChange(tv::TEvent& event) {
     NamesChanged();
 }
 
-void TSessionWindow::IdleTick() {
-    if (NamesDeadline == 0 || !platform::DeadlinePassed(NamesDeadline))
-        return;
+void TSessionWindow::DeadlineReached() {
     if (NamesList != nullptr)
         NamesList->Hide();
     NamesDeadline = 0;
@@ -354,6 +355,7 @@ void TSessionWindow::PopUpNames() {
         return;
     NamesList->Show();
     NamesDeadline = platform::SetDeadline(namesPopUpSeconds);
+    WakeQueue().WakeAt(this, NamesDeadline);
 }
 
 void TSessionWindow::NamesChanged() {
@@ -379,23 +381,17 @@ TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name)
 }
 
 std::int32_t NextNamesDeadline() {
-    std::int32_t next = 0;
-    if (tv::TProgram::deskTop == nullptr)
-        return next;
-    for (tv::TView* view : tv::TProgram::deskTop->SubViews()) {
-        const auto* window = dynamic_cast<const TSessionWindow*>(view);
-        if (window == nullptr || window->NamesDeadline == 0)
-            continue;
-        if (next == 0 || TicksBetween(next, window->NamesDeadline) < 0)
-            next = window->NamesDeadline;
-    }
-    return next;
+    return WakeQueue().Next();
+}
+
+void WakeDueWindows() {
+    WakeQueue().WakeDue();
 }
 
 int NamesDeadlineTimeoutMs() {
-    const std::int32_t deadline = NextNamesDeadline();
-    if (deadline == 0)
+    if (WakeQueue().Empty())
         return -1;
+    const std::int32_t deadline = WakeQueue().Next();
     const std::int32_t ticks = TicksBetween(platform::TickCount(), deadline);
     if (ticks <= 0)
         return 0;

@@ -1,0 +1,51 @@
+#include "windows/WakeQueue.h"
+
+#include "platform/TickTimer.h"
+#include "windows/SessionWindow.h"
+
+#include <functional>
+
+namespace windows {
+
+bool TWakeQueue::Earlier::operator()(const Entry& a, const Entry& b) const {
+    const auto difference = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.first) -
+                                                      static_cast<std::uint32_t>(a.first));
+    if (difference != 0)
+        return difference > 0;
+    return std::less<>{}(a.second, b.second);
+}
+
+void TWakeQueue::WakeAt(TSessionWindow* window, std::int32_t deadline) {
+    Cancel(window);
+    queue_.emplace(deadline, window);
+    deadlineOf_[window] = deadline;
+}
+
+void TWakeQueue::Cancel(TSessionWindow* window) {
+    const auto found = deadlineOf_.find(window);
+    if (found == deadlineOf_.end())
+        return;
+    queue_.erase(Entry(found->second, window));
+    deadlineOf_.erase(found);
+}
+
+void TWakeQueue::WakeDue() {
+    while (!queue_.empty() && platform::DeadlinePassed(queue_.begin()->first)) {
+        // Off the queue before it wakes, so that the window may set its next moment.
+        TSessionWindow* window = queue_.begin()->second;
+        queue_.erase(queue_.begin());
+        deadlineOf_.erase(window);
+        window->DeadlineReached();
+    }
+}
+
+std::int32_t TWakeQueue::Next() const {
+    return queue_.empty() ? 0 : queue_.begin()->first;
+}
+
+TWakeQueue& WakeQueue() {
+    static TWakeQueue queue;
+    return queue;
+}
+
+} // namespace windows
