@@ -238,7 +238,8 @@ void TSessionWindow::CompleteWord(tv::TEvent& event) {
     const auto notOwn = [](std::string_view nick) {
         return !base::SameName(WithoutStatusMarks(nick), irc::NickName);
     };
-    for (const std::string& nick : speakers_.Nicks())
+    const std::vector<std::string> recent = speakers_.Nicks();
+    for (const std::string& nick : recent)
         if (notOwn(nick))
             nicks.emplace_back(nick);
     if (NamesList != nullptr)
