@@ -1,7 +1,9 @@
 #include "irc/Settings.h"
 
+#include "irc/ChannelKeys.h"
 #include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
+#include "irc/Link.h"
 
 namespace irc {
 
@@ -24,6 +26,8 @@ void ResetSettings() {
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
+    Link = TLink{};
+    ChannelKeys.Clear();
     installDesktopPort(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "net/TcpDriver.h"
 
 #include "platform/Console.h"
+#include "platform/TickRates.h"
 #include "platform/VectorTable.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void ResetTcpDriverState() {
 }
 
 std::uint16_t SecondsToTicks(std::uint16_t seconds) {
-    const std::uint32_t ticks = (static_cast<std::uint32_t>(seconds) * 182 + 5) / 10;
+    const std::uint32_t ticks = platform::SecondsToDriverTicks(seconds);
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(ticks, 0xFFFF));
 }
 
@@ -145,6 +146,26 @@ void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec
     DriverRegs.DX = 0xFFFF;
     DriverRegs.EsDi = text.data();
     CallDriver();
+}
+
+bool TcpWriteQueued(base::String text, TSocketRec& rec) {
+    SetFunction(fnTcpWrite, static_cast<std::uint8_t>(WriteQueued | 6));
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.CX = static_cast<std::uint16_t>(text.size());
+    DriverRegs.DX = 0;
+    DriverRegs.EsDi = text.data();
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.StatusCx = DriverRegs.CX;
+    return rec.ResultCode == 0;
+}
+
+void TcpFlush(TSocketRec& rec) {
+    SetFunction(fnTcpFlush, 0);
+    DriverRegs.BX = rec.Handle;
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.StatusCx = DriverRegs.CX;
 }
 
 void TcpStatus(TSocketRec& rec) {

@@ -4,6 +4,7 @@
 #include "net/DriverRecords.h"
 #include "net/IpAddress.h"
 #include "platform/Registers.h"
+#include "platform/TickRates.h"
 
 #include <cstdint>
 #include <span>
@@ -37,13 +38,16 @@ enum DriverFunction : std::uint8_t {
     fnTcpRead = 0x12,
     fnTcpWrite = 0x13,
     fnTcpStatus = 0x14,
+    // Sends what the socket takes now of the bytes queued by WriteQueued writes; CX returns the
+    // bytes still unsent.
+    fnTcpFlush = 0x15,
     fnUdpOpen = 0x20,
     fnUdpClose = 0x21,
     fnUdpReceive = 0x22,
     fnUdpSend = 0x23,
 };
 
-inline constexpr std::uint16_t OpenCloseTimeout = 546;
+inline constexpr std::uint16_t OpenCloseTimeout = platform::SecondsToDriverTicks(30);
 inline constexpr std::uint8_t StateEstablished = 4;
 inline constexpr std::uint8_t LineCompleteBit = 0x02;
 inline constexpr std::uint16_t NoHandle = 0xFFFF;
@@ -56,6 +60,10 @@ inline constexpr std::uint8_t OpenTls = 0x01;
 // The driver starts the attempts in list order, each after the one before has failed or had a
 // short head start, keeps the first that connects and writes back how each went.
 inline constexpr std::uint8_t OpenAddressList = 0x02;
+// TCP write option (AL): the line joins the driver's send queue and what the socket takes goes
+// out at once; the call never waits. DL is drBufferFull when the queue cannot take it, and CX
+// returns the bytes still unsent, as TCP status does.
+inline constexpr std::uint8_t WriteQueued = 0x10;
 
 // Program-wide module state, set once by FindTcpDriver.
 extern bool TcpDriverFound;
@@ -66,7 +74,8 @@ extern TDriverRegs DriverRegs;
 // Puts the module state back to its start-of-run values (tests).
 void ResetTcpDriverState();
 
-// Time-outs handed to the driver: round(seconds x 18.2) ticks, held at 0xFFFF above 3600 s.
+// Time-outs handed to the driver: round(seconds x 18.2) ticks (TickRates.h), held at 0xFFFF
+// above 3600 s.
 std::uint16_t SecondsToTicks(std::uint16_t seconds);
 // Puts an address into DI (first and second octet) and SI (third and fourth).
 void AddressToRegisters(const IpAddress& addr, TDriverRegs& regs);
@@ -82,6 +91,11 @@ void TcpClose(TSocketRec& rec);
 bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
              TSocketRec& rec);
 void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec);
+// Queues a line without waiting (WriteQueued); false when the driver's queue is full.
+// rec.StatusCx then holds the bytes still unsent.
+bool TcpWriteQueued(base::String text, TSocketRec& rec);
+// Sends what the socket takes now of the queued bytes; rec.StatusCx holds the bytes still unsent.
+void TcpFlush(TSocketRec& rec);
 void TcpStatus(TSocketRec& rec);
 bool TcpAlive(TSocketRec& rec);
 bool TcpDataWaiting(TSocketRec& rec);

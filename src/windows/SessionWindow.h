@@ -9,7 +9,9 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 class TInputLine;
@@ -54,6 +56,8 @@ public:
     bool IsListing() const;
     // The moment waited for has come: a names list popped up by a change hides again.
     void DeadlineReached();
+    // An idle pass while a paste is coming in: once it is over its lines are sent.
+    void IdlePass();
 
     // Fixed for the window's life: the index of session windows finds the window by it.
     const base::String Name;
@@ -87,6 +91,8 @@ private:
     void NameAdd(tv::TEvent& event);
     void NameRemove(tv::TEvent& event);
     void NameChange(tv::TEvent& event);
+    void PastedBreak(tv::TEvent& event);
+    void SendPasted();
     bool CloseSessionIfNamed(const tv::TEvent& event);
 
     // Shows a hidden names list for five seconds after a change of its names.
@@ -98,7 +104,15 @@ private:
     TInputHistory history_;
     TRecentSpeakers speakers_;
     base::ShortString<80> lastFind_;
+    // Lines of a paste still coming in, and when its last line break came.
+    std::vector<std::string> pasted_;
+    std::int64_t lastPastedMs_ = 0;
 };
+
+// A paste of more lines than this asks before they are sent.
+inline constexpr std::size_t MostPastedWithoutAsking = 5;
+// A paste counts as over once no line break of it has come for this long.
+inline constexpr std::int64_t PasteSettleMs = 100;
 
 // Creates a session window over the lower half of the desktop and inserts it there, where it
 // becomes the front window and takes the focus.

@@ -3,6 +3,7 @@
 #include "platform/TickTimer.h"
 #include "windows/SessionWindow.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace windows {
@@ -21,7 +22,17 @@ void TWakeQueue::WakeAt(TSessionWindow* window, std::int32_t deadline) {
     deadlineOf_[window] = deadline;
 }
 
+void TWakeQueue::WakeEveryPass(TSessionWindow* window) {
+    if (std::find(everyPass_.begin(), everyPass_.end(), window) == everyPass_.end())
+        everyPass_.push_back(window);
+}
+
+void TWakeQueue::StopEveryPass(TSessionWindow* window) {
+    std::erase(everyPass_, window);
+}
+
 void TWakeQueue::Cancel(TSessionWindow* window) {
+    StopEveryPass(window);
     const auto found = deadlineOf_.find(window);
     if (found == deadlineOf_.end())
         return;
@@ -37,6 +48,12 @@ void TWakeQueue::WakeDue() {
         deadlineOf_.erase(window);
         window->DeadlineReached();
     }
+    // A copy: a window may stop, or a question it asks run passes of its own; one closed
+    // meanwhile has left the list and is skipped.
+    const std::vector<TSessionWindow*> woken = everyPass_;
+    for (TSessionWindow* window : woken)
+        if (std::find(everyPass_.begin(), everyPass_.end(), window) != everyPass_.end())
+            window->IdlePass();
 }
 
 std::int32_t TWakeQueue::Next() const {

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace windows {
 
@@ -16,8 +17,13 @@ class TWakeQueue {
 public:
     // Wakes `window` at the tick count `deadline`, instead of at any moment set before.
     void WakeAt(TSessionWindow* window, std::int32_t deadline);
+    // Wakes `window` on every idle pass (TSessionWindow::IdlePass) until it says stop.
+    void WakeEveryPass(TSessionWindow* window);
+    void StopEveryPass(TSessionWindow* window);
+    // Forgets `window`: its deadline and its every-pass wake.
     void Cancel(TSessionWindow* window);
-    // Wakes every window whose deadline has passed, earliest first.
+    // Wakes every window whose deadline has passed, earliest first, then those woken on every
+    // pass.
     void WakeDue();
     // The earliest deadline waited for, or 0 when none is.
     std::int32_t Next() const;
@@ -33,6 +39,7 @@ private:
 
     std::set<Entry, Earlier> queue_;
     std::unordered_map<const TSessionWindow*, std::int32_t> deadlineOf_;
+    std::vector<TSessionWindow*> everyPass_;
 };
 
 // The program's one queue.

@@ -1,6 +1,7 @@
 #include "irc/IrcLine.h"
 #include "irc/Settings.h"
 #include "support/FakeTcpDriver.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,8 @@ TEST(IrcLineParse, SplitsPrefixNickCommandAndTarget) {
     }
 }
 
-class IrcLineRead : public ::testing::Test {
+class IrcLineRead : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override { ResetSettings(); }
-    void TearDown() override { ResetSettings(); }
     support::FakeTcpDriver driver;
 };
 

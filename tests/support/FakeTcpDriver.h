@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/DriverRecords.h"
+#include "net/DriverResult.h"
 #include "net/TcpDriver.h"
 #include "platform/VectorTable.h"
 
@@ -16,13 +17,18 @@ namespace support {
 
 // A TCP driver for tests: it sits in a vector of the table with the driver signature, answers
 // identify, open, close, status, read and write, delivers a script of server lines through
-// line-mode reads, and records every line the client writes. Creating it also runs
-// FindTcpDriver, so the wrappers of net/ reach it at once.
+// line-mode reads, and records every open asked for and every line the client writes. With
+// `refuseOpens` set it refuses each open as a driver does when the server is down. Creating it
+// also runs FindTcpDriver, so the wrappers of net/ reach it at once.
 class FakeTcpDriver final : public platform::InterruptHandler {
 public:
     struct Write {
         std::string text;
         std::uint8_t options = 0; // AL of the call
+    };
+    struct Open {
+        net::IpAddress address;
+        std::uint16_t port;
     };
 
     explicit FakeTcpDriver(std::uint8_t vector = 0x60) : vector_(vector) {
@@ -60,6 +66,9 @@ public:
     // The server closes the connection; queued lines can still be read.
     void CloseByPeer() { established_ = false; }
     bool HasUnreadLines() const { return !lines_.empty(); }
+    // Bytes the driver reports as queued and not yet taken by the server (one that stops
+    // reading); lines written still count as sent.
+    void SetUnsent(std::uint16_t bytes) { unsent_ = bytes; }
 
     // Lines written by the client since the last call.
     std::vector<std::string> TakeWritten() {
@@ -83,11 +92,7 @@ public:
             regs.EsDi = &info_;
             return;
         case net::fnTcpOpen:
-            regs.BX = Handle;
-            regs.AX = 40000;
-            regs.SetDL(0);
-            established_ = true;
-            return;
+            return OpenConnection(regs);
         case net::fnTcpClose:
             established_ = false;
             regs.SetDL(0);
@@ -97,7 +102,7 @@ public:
             regs.SetDL(0);
             regs.SetDH(established_ ? net::StateEstablished : 7);
             regs.AX = static_cast<std::uint16_t>(std::min<std::size_t>(WaitingBytes(), 0xFFFF));
-            regs.CX = 0;
+            regs.CX = unsent_;
             regs.EsDi = &conn_;
             return;
         case net::fnTcpRead:
@@ -105,6 +110,12 @@ public:
         case net::fnTcpWrite:
             writes_.push_back(
                 {std::string(static_cast<const char*>(regs.EsDi), regs.CX), regs.AL()});
+            regs.CX = unsent_;
+            regs.SetDL(0);
+            return;
+        case net::fnTcpFlush:
+            regs.CX = unsent_;
+            regs.SetDL(0);
             return;
         default:
             regs.SetDL(1);
@@ -113,7 +124,28 @@ public:
 
     static constexpr std::uint16_t Handle = 3;
 
+    bool refuseOpens = false;
+    std::vector<Open> opens;
+
 private:
+    // The address comes in DI and SI, a byte a half, the port in CX.
+    void OpenConnection(platform::Registers& regs) {
+        opens.push_back(
+            {{static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
+              static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)},
+             regs.CX});
+        if (refuseOpens) {
+            regs.BX = net::NoHandle;
+            regs.AX = 0;
+            regs.SetDL(net::drRefused);
+            return;
+        }
+        regs.BX = Handle;
+        regs.AX = 40000;
+        regs.SetDL(0);
+        established_ = true;
+    }
+
     // Received bytes not yet read, each line counted with its CR LF.
     std::size_t WaitingBytes() const { return waiting_; }
 
@@ -157,6 +189,7 @@ private:
     std::vector<Write> writes_;
     std::size_t waiting_ = 0;
     bool established_ = true;
+    std::uint16_t unsent_ = 0;
     bool openLine_ = false; // the last queued line still waits for its end
     int statusCalls_ = 0;
     int readCalls_ = 0;
