@@ -2,6 +2,7 @@
 
 #include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
+#include "irc/SessionState.h"
 
 namespace irc {
 
@@ -24,6 +25,7 @@ void ResetSettings() {
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
+    ResetSessionState();
     installDesktopPort(nullptr);
 }
 

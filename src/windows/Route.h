@@ -21,7 +21,7 @@ inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTa
 // What travels with cmTargetText and cmSetTopic to cmNameChange. It lives in the sender's storage
 // for the duration of the broadcast; a window copies whatever it keeps.
 struct TRouteInfo {
-    base::ShortString<20> Target;
+    base::String Target;
     const base::String* Prefix = nullptr;
     base::String* Text = nullptr;
 };
@@ -32,8 +32,8 @@ bool NameMatches(std::string_view windowName, std::string_view name);
 // Broadcasts `command` with `info` to the desktop; the view that took it, or nullptr.
 tv::TView* SendToDesktop(std::uint16_t command, void* info);
 
-// Names-list broadcasts. Each fills a TRouteInfo (Target cut to 20 characters, Text a copy of
-// the second string) and returns the view that took the broadcast, which callers may ignore.
+// Names-list broadcasts. Each fills a TRouteInfo (Target the first string, Text a copy of the
+// second) and returns the view that took the broadcast, which callers may ignore.
 tv::TView* SendNameAdd(std::string_view channel, std::string_view nick);
 tv::TView* SendNameRemove(std::string_view channel, std::string_view nick);
 tv::TView* SendNameChange(std::string_view oldNick, std::string_view newNick);

@@ -3,6 +3,7 @@
 #include "base/TextUtil.h"
 #include "base/TextWidth.h"
 #include "irc/Outgoing.h"
+#include "irc/SessionState.h"
 #include "platform/Clock.h"
 #include "platform/TickTimer.h"
 #include "tv/Collection.h"
@@ -13,6 +14,7 @@
 #include "tv/Program.h"
 #include "tv/ScrollBar.h"
 #include "windows/LineView.h"
+#include "windows/NamesCollection.h"
 #include "windows/Route.h"
 
 #include <algorithm>
@@ -68,9 +70,9 @@ struct ChannelPrompt {
 };
 
 constexpr ChannelPrompt channelPrompts[] = {
-    {cmKick, "Enter name to kick out of ", 20, irc::SendKick},
-    {cmMode, "Enter mode to set for ", 20, irc::SendMode},
-    {cmInvite, "Enter name to invite to ", 20, irc::SendInvite},
+    {cmKick, "Enter name to kick out of ", 255, irc::SendKick},
+    {cmMode, "Enter mode to set for ", 255, irc::SendMode},
+    {cmInvite, "Enter name to invite to ", 255, irc::SendInvite},
     {cmTopic, "Enter new topic for ", 255, irc::SendTopic},
 };
 
@@ -124,11 +126,15 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
         InsertNamesList(tv::TRect(w - 1 - namesWidth, 1, w - 1, h - 2));
 }
 
+bool TSessionWindow::IsChannel() const {
+    return irc::session().Features.IsChannel(Name);
+}
+
 void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
     NamesList = new tv::TListBox(bounds, 1, nullptr);
     NamesList->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowHiY;
     NamesList->Options &= static_cast<std::uint16_t>(~tv::ofSelectable);
-    NamesList->NewList(new tv::TStringCollection(20, 20));
+    NamesList->NewList(new TNamesCollection());
     Insert(NamesList);
 }
 

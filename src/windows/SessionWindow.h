@@ -47,7 +47,8 @@ public:
     // Gives the window number back, then closes as any window does.
     void Close() override;
 
-    bool IsChannel() const { return Name.starts_with('#'); }
+    // By the server's channel types (# and & unless it names others).
+    bool IsChannel() const;
 
     base::String Name;
     tv::TInputLine* InputLine = nullptr;

@@ -35,7 +35,7 @@ HOSTILE = C0 + C1_RAW + C1_UTF8 + SEQUENCES
 
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 CLOCK = re.compile(r"\d\d:\d\d:\d\d")
-HEAP = re.compile(r" \d+((?:\x1b\[[0-9;]*m)*)\s*$")
+HEAP = re.compile(r" +\d+((?:\x1b\[[0-9;]*m)*)\s*$")
 
 
 class HostileTestCase(unittest.TestCase):
