@@ -2,6 +2,7 @@
 // which window name, which windows were opened and closed, and what the client sent back.
 #include "DispatchTranscript.h"
 #include "irc/Dispatch.h"
+#include "irc/SessionState.h"
 #include "irc/Settings.h"
 
 #include <gmock/gmock.h>
@@ -265,6 +266,67 @@ TEST(Dispatch, DataWaitingFollowsTheDriver) {
     EXPECT_THAT(t.Sent(), ElementsAre("PONG :a")); // one line per step
     irc::ReceiveStep();
     EXPECT_THAT(t.Sent(), ElementsAre("PONG :b"));
+}
+
+TEST(Dispatch, NickChangesAndQuitsShowWhereverTheNickIs) {
+    DispatchTranscript t;
+    t.Receive(":me!u@h JOIN #a");
+    t.Receive(":me!u@h JOIN #b");
+    t.Receive(":me!u@h JOIN #c");
+    t.Receive(":srv 353 me = #a :me @bob");
+    t.Receive(":srv 353 me = #b :me +Bob");
+    t.Receive(":bob!b@h PRIVMSG me :hi");
+    t.Receive(":Bob!b@h NICK :robert");
+    t.Receive(":robert!b@h QUIT :Gone to lunch");
+    const Lines both = {"-- Bob has changed nicknames to robert",
+                        "-- robert has quit IRC (Gone to lunch)"};
+    EXPECT_EQ(After({"-- me has joined #a"}, t.Shown("#a")), both);
+    EXPECT_EQ(After({"-- me has joined #b"}, t.Shown("#b")), both);
+    EXPECT_THAT(t.Shown("#c"), ElementsAre("-- me has joined #c"));
+    EXPECT_EQ(After({"(bob) hi"}, t.Shown("bob")), Lines{"-- Bob has changed nicknames to robert"});
+    EXPECT_THAT(t.Shown(""), IsEmpty());
+    // A nick seen nowhere is still reported, in the "IRC session" window.
+    t.Receive(":zed!z@h QUIT");
+    EXPECT_THAT(t.Shown(""), ElementsAre("-- zed has quit IRC"));
+}
+
+TEST(Dispatch, AnInvitationIsShownAndOfferedButNotJoined) {
+    DispatchTranscript t;
+    t.Receive(":carol!c@h INVITE me :#trap");
+    EXPECT_THAT(t.Sent(), IsEmpty());
+    EXPECT_EQ(t.Window("#trap"), nullptr);
+    EXPECT_EQ(irc::session().LatestInvite.str(), "#trap");
+    t.Receive(":dave!d@h INVITE someone #other");
+    EXPECT_EQ(irc::session().LatestInvite.str(), "#trap");
+}
+
+// Lines without the words they need open, close and show nothing.
+TEST(Dispatch, AnEmptyOwnPartOrJoinTouchesNoWindow) {
+    DispatchTranscript t;
+    for (const char* raw : {":me!u@h PART", ":me!u@h PART :", ":me!u@h JOIN",
+                            ":me!u@h JOIN :", "JOIN #x", ":me!u@h NICK", ":me!u@h NICK :"})
+        t.Receive(raw);
+    EXPECT_EQ(t.WindowCount(""), 1);
+    EXPECT_EQ(t.desktop.windows.size(), 1u);
+    EXPECT_THAT(t.Sent(), IsEmpty());
+    EXPECT_EQ(irc::CurrentNick().str(), "me");
+    t.Receive(":bob!b@h PRIVMSG #none :still shown");
+    EXPECT_THAT(t.Shown(""), ElementsAre("(bob) still shown"));
+}
+
+TEST(Dispatch, NamesLongerThanTwentyCharactersRouteWhole) {
+    DispatchTranscript t;
+    const std::string nick = "aVeryLongNickNameOf25Chrs";
+    const std::string channel = "#a-channel-of-27-characters";
+    t.Receive(":" + nick + "!u@h PRIVMSG me :hi");
+    ASSERT_NE(t.Window(base::LowerCase(nick).str()), nullptr);
+    t.Receive(":me!u@h JOIN " + channel);
+    EXPECT_THAT(t.Sent(), ElementsAre("TOPIC " + channel));
+    t.Receive(":bob!b@h PRIVMSG " + channel + " :to the long channel");
+    EXPECT_EQ(t.Shown(channel).back(), "(bob) to the long channel");
+    // A name that agrees in its first 20 characters is another window's.
+    t.Receive(":bob!b@h PRIVMSG " + channel.substr(0, 20) + "x :elsewhere");
+    EXPECT_EQ(t.Shown(channel).back(), "(bob) to the long channel");
 }
 
 TEST(Dispatch, DebugModeShowsEveryLineRawFirst) {
