@@ -1,10 +1,14 @@
 #include "irc/NickFallback.h"
 
+#include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "irc/ShownText.h"
+
+#include <string>
+#include <vector>
 
 namespace irc {
 
@@ -20,12 +24,21 @@ std::optional<base::String> NickTry(std::string_view base, int tries, std::size_
     return cut + static_cast<char>('0' + digit);
 }
 
+// The nicks of the configuration's nick.alternates come first, then the ones made of the
+// login's nick.
+std::optional<base::String> NextNick(const TSessionState& s) {
+    const std::vector<std::string>& alternates = Config.alternateNicks;
+    const auto tries = static_cast<std::size_t>(s.NickTries);
+    if (tries < alternates.size())
+        return base::String(alternates[tries]);
+    return NickTry(s.LoginNick, static_cast<int>(tries - alternates.size()), s.Features.NickLen());
+}
+
 bool TryAnotherNick(std::string_view refused, std::string_view why) {
     TSessionState& s = session();
     if (s.NickTries == 0)
         s.LoginNick = NickName;
-    const std::optional<base::String> next =
-        NickTry(s.LoginNick, s.NickTries, s.Features.NickLen());
+    const std::optional<base::String> next = NextNick(s);
     if (!next)
         return false;
     ++s.NickTries;

@@ -1,6 +1,7 @@
 // Our nick as the server knows it: the welcome names it, our NICK changes it, and a nick the
 // login asked for that is taken is tried again with another.
 #include "DispatchTranscript.h"
+#include "irc/ClientConfig.h"
 #include "irc/NickFallback.h"
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
@@ -70,6 +71,15 @@ TEST(OwnNick, WhenEveryTryIsSpentTheRefusalIsShown) {
     t.Receive(":srv 433 * bob9 :Nickname is already in use");
     EXPECT_THAT(t.Sent(), IsEmpty());
     EXPECT_EQ(t.Shown("").back(), "-- Error: bob9: Nickname is already in use");
+}
+
+TEST(OwnNick, TheConfiguredAlternatesAreTriedFirst) {
+    DispatchTranscript t;
+    irc::NickName = "jane";
+    irc::Config.alternateNicks = {"jane_away", "janet"};
+    for (int i = 0; i < 3; ++i)
+        t.Receive(":srv 433 * x :Nickname is already in use");
+    EXPECT_THAT(t.Sent(), ElementsAre("NICK jane_away", "NICK janet", "NICK jane_"));
 }
 
 TEST(NickTry, TriesKeepWithinTheNickLength) {
