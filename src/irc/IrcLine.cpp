@@ -67,6 +67,13 @@ void DropCtcpMarks(base::String& text) {
     text.resize(kept);
 }
 
+// What follows the command word, blanks first (Parse skips them).
+std::string_view AfterCommand(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    const std::size_t end = start == std::string_view::npos ? start : text.find(' ', start);
+    return end == std::string_view::npos ? std::string_view() : text.substr(end);
+}
+
 } // namespace
 
 void ParseIrcLine(TIrcLine& line) {
@@ -80,7 +87,7 @@ void ParseIrcLine(TIrcLine& line) {
     if (bang != std::string_view::npos)
         line.Nick = line.Prefix.view().substr(0, bang);
     line.Command = base::LowerCase(base::WordOf(line.Text, 1));
-    line.Params.Parse(base::AfterFirstWord(line.Text));
+    line.Params.Parse(AfterCommand(line.Text));
     line.Target = base::LowerCase(line.Params[0]);
 }
 
