@@ -36,9 +36,14 @@ class Client:
     def after_start(self, tmux):
         """Keys needed before the client logs in (none for most)."""
 
-    def keys_after_join(self):
-        """Lines typed once the forced join has settled, to show the channel."""
+    def keys_after_join(self, windows):
+        """Lines typed once the forced joins of `windows` channels have settled, to show
+        the channel joined last."""
         return []
+
+    def menu_probe(self):
+        """(key that opens the window menu, a text only the open menu shows), or None."""
+        return None
 
     def list_keys(self):
         return "/list"
@@ -50,8 +55,9 @@ class Client:
 class Zirc(Client):
     label = "zirc"
 
-    def __init__(self, path):
+    def __init__(self, path, label="zirc"):
         self.path = os.path.abspath(path)
+        self.label = label
 
     def available(self):
         return os.access(self.path, os.X_OK)
@@ -75,6 +81,9 @@ class Zirc(Client):
         time.sleep(0.2)
         tmux.press("Enter")
 
+    def menu_probe(self):
+        return ("M-w", "Video mode")
+
 
 class Irssi(Client):
     label = "irssi"
@@ -89,7 +98,7 @@ class Irssi(Client):
         return (f"irssi --home={shlex.quote(os.path.join(home, 'irssi'))} "
                 f"-c {host} -p {port} -n {NICK}")
 
-    def keys_after_join(self):
+    def keys_after_join(self, windows):
         # A join the user did not type opens its window in the background.
         return ["/window goto #bench"]
 
@@ -109,6 +118,14 @@ class Weechat(Client):
         return (f"weechat -d {shlex.quote(os.path.join(home, 'weechat'))} "
                 f"-r {shlex.quote(startup)}")
 
+    def keys_after_join(self, windows):
+        # One forced join shows its buffer; with several, the one joined last is asked for.
+        return ["/buffer #bench"] if windows > 1 else []
 
-def all_clients(zirc_path):
-    return {"zirc": Zirc(zirc_path), "irssi": Irssi(), "weechat": Weechat()}
+
+def all_clients(zirc_path, baseline_path=None):
+    """Every known client by name; `baseline` is an earlier build of ours, when given."""
+    known = {"zirc": Zirc(zirc_path), "irssi": Irssi(), "weechat": Weechat()}
+    if baseline_path:
+        known["baseline"] = Zirc(baseline_path, "baseline")
+    return known

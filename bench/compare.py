@@ -30,7 +30,8 @@ ROOT = os.path.dirname(HERE)
 
 
 class Scenario:
-    def __init__(self, name, mode, lines, join=False, idle=0.0, trigger=None, keys=False):
+    def __init__(self, name, mode, lines, join=False, idle=0.0, trigger=None, keys=False,
+                 windows=1, spread=False, menu=False):
         self.name = name
         self.mode = mode
         self.lines = lines
@@ -38,18 +39,48 @@ class Scenario:
         self.idle = idle
         self.trigger = trigger
         self.keys = keys
+        self.windows = windows
+        self.spread = spread
+        self.menu = menu
 
 
-def scenarios(scale, idle):
+# Scenario groups that run once for every count of --windows.
+WINDOW_GROUPS = ("spread", "front")
+
+
+def scenarios(scale, idle, counts=(1, 10, 50, 200), joins=200, queries=1000):
     def n(count):
         return max(1, int(count * scale))
 
-    return {
+    plan = {
         "chan": Scenario("chan", "chan", n(100000), join=True, idle=idle),
         "list": Scenario("list", "list", n(50000), trigger="LIST"),
         "names": Scenario("names", "names", n(10000), trigger="JOIN"),
         "big": Scenario("big", "chan", n(500000), join=True, keys=True),
     }
+    for count in counts:
+        plan[f"spread{count}"] = Scenario(f"spread{count}", "chan", n(100000), join=True,
+                                          windows=count, spread=True)
+    for count in counts:
+        plan[f"front{count}"] = Scenario(f"front{count}", "chan", n(100000), join=True,
+                                         windows=count)
+    plan["joins"] = Scenario("joins", "joins", n(joins))
+    plan["queries"] = Scenario("queries", "queries", n(queries), menu=True)
+    return plan
+
+
+def chosen_scenarios(plan, names):
+    """The scenarios named; a group name (spread, front) stands for all its window counts."""
+    wanted = []
+    for name in (word.strip() for word in names.split(",")):
+        if name in WINDOW_GROUPS:
+            wanted += [s for key, s in plan.items() if key.startswith(name)]
+        elif name in plan:
+            wanted.append(plan[name])
+        else:
+            raise SystemExit(f"unknown scenario {name!r}; known: {', '.join(plan)}, "
+                             f"{', '.join(WINDOW_GROUPS)}")
+    return wanted
 
 
 class ServerProcess:
@@ -62,7 +93,9 @@ class ServerProcess:
                    "--settle-min", str(client.settle_min if scenario.join else 0.0),
                    "--timeout", str(timeout)]
         if scenario.join:
-            command.append("--join")
+            command += ["--join", "--windows", str(scenario.windows)]
+        if scenario.spread:
+            command.append("--spread")
         if scenario.trigger:
             command += ["--trigger", scenario.trigger]
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -173,6 +206,24 @@ def measure_keys(tmux, watch, blast_time, result):
     result["key_ms"] = delays
 
 
+def measure_menu(tmux, client, result):
+    """Time from the key that opens the window menu until its items show, then close it."""
+    probe = client.menu_probe()
+    if probe is None:
+        return
+    key, text = probe
+    if text in tmux.screen():
+        result["menu_error"] = f"{text!r} was on screen before the menu opened"
+        return
+    pressed = time.monotonic()
+    tmux.press(key)
+    if tmux.wait_for_text(text, 60.0, interval=0.01):
+        result["menu_ms"] = (time.monotonic() - pressed) * 1000.0
+    else:
+        result["menu_error"] = "the menu did not open within 60 s"
+    tmux.press("Escape")
+
+
 def run_once(client, scenario, seed, timeout):
     home = tempfile.mkdtemp(prefix="zbench-")
     result = {"client": client.label, "scenario": scenario.name, "lines": scenario.lines,
@@ -188,7 +239,7 @@ def run_once(client, scenario, seed, timeout):
         client_pid = registered["pid"]
         result["pid_is_pane"] = client_pid == tmux.pane_pid
         server.expect("settled", 90)
-        keys = client.keys_after_join() if scenario.join else []
+        keys = client.keys_after_join(scenario.windows) if scenario.join else []
         for line in keys:
             type_line(tmux, line)
             time.sleep(0.2)
@@ -214,12 +265,16 @@ def run_once(client, scenario, seed, timeout):
         result["marker_at_pong"] = blast["marker"] in watch.screen
         result["seconds"] = pong["seconds"]
         result["cpu"] = pong["cpu"]
+        result["topic_span"] = pong.get("topic_span")
+        result["topic_requests"] = pong.get("topic_requests")
         grace = server.expect("grace", 30)
         result["hwm_kb"] = grace["hwm_kb"]
         screen = tmux.screen()
         result["marker_after_1s"] = blast["marker"] in screen
         result["screen"] = screen
         server.expect("done", 10)
+        if scenario.menu:
+            measure_menu(tmux, client, result)
         result["ok"] = True
     except Exception as error:  # recorded in the table; the other runs go on
         result["error"] = f"{type(error).__name__}: {error}"
@@ -238,10 +293,22 @@ def options():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--zirc", default=os.path.join(ROOT, "build", "zirc"),
                         help="our client's binary (default: build/zirc)")
-    parser.add_argument("--clients", default="zirc,irssi,weechat",
-                        help="comma-separated, the first is compared with the others")
-    parser.add_argument("--scenarios", default="chan,list,names,big",
-                        help="comma-separated from chan, list, names, big")
+    parser.add_argument("--baseline",
+                        help="an earlier build of ours, measured as the client 'baseline'")
+    parser.add_argument("--clients", default=None,
+                        help="comma-separated, the first is compared with the others "
+                             "(default: zirc, baseline when given, irssi, weechat)")
+    parser.add_argument("--scenarios",
+                        default="chan,list,names,big,spread,front,joins,queries",
+                        help="comma-separated from chan, list, names, big, spread, front "
+                             "(each for every --windows count, or one as spread50), joins, "
+                             "queries")
+    parser.add_argument("--windows", default="1,10,50,200",
+                        help="window counts of the spread and front scenarios")
+    parser.add_argument("--joins", type=int, default=200,
+                        help="forced joins of the joins scenario (before --scale)")
+    parser.add_argument("--queries", type=int, default=1000,
+                        help="query windows of the queries scenario (before --scale)")
     parser.add_argument("--repeat", type=int, default=1, help="runs of each; the median counts")
     parser.add_argument("--scale", type=float, default=1.0,
                         help="multiply every burst size (0.1 for a quick try)")
@@ -254,6 +321,14 @@ def options():
         parser.error("--repeat must be 1 to 20")
     if not 0 < args.scale <= 10:
         parser.error("--scale must be above 0 and at most 10")
+    try:
+        args.windows = [int(word) for word in args.windows.split(",")]
+    except ValueError:
+        parser.error("--windows takes comma-separated counts")
+    if not all(1 <= count <= 2000 for count in args.windows):
+        parser.error("window counts must be 1 to 2000")
+    if args.joins < 1 or args.queries < 1:
+        parser.error("--joins and --queries must be at least 1")
     return args
 
 
@@ -264,9 +339,11 @@ def main():
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     if not shutil.which("tmux"):
         sys.exit("compare.py needs tmux")
-    known = clients.all_clients(args.zirc)
+    known = clients.all_clients(args.zirc, args.baseline)
+    names = args.clients or ("zirc,baseline,irssi,weechat" if args.baseline
+                             else "zirc,irssi,weechat")
     chosen = []
-    for name in args.clients.split(","):
+    for name in names.split(","):
         client = known.get(name.strip().lower())
         if client is None:
             sys.exit(f"unknown client {name!r}; known: {', '.join(known)}")
@@ -276,8 +353,8 @@ def main():
             print(f"{client.label}: not found ({client.program()}), left out", file=sys.stderr)
     if not chosen:
         sys.exit("no client to measure")
-    plan = scenarios(args.scale, args.idle)
-    wanted = [plan[name.strip()] for name in args.scenarios.split(",")]
+    plan = scenarios(args.scale, args.idle, args.windows, args.joins, args.queries)
+    wanted = chosen_scenarios(plan, args.scenarios)
     runs = []
     # Repetitions are interleaved so that a slow drift of a shared machine
     # hits every client alike.

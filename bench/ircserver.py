@@ -2,7 +2,7 @@
 """A scripted IRC server for one client, run as its own process by compare.py.
 
 It listens on a loopback address, registers one client, optionally forces it
-into #bench, waits until the client is quiet, optionally measures its idle CPU,
+into #bench (and --windows - 1 channels before it), waits until the client is quiet, optionally measures its idle CPU,
 optionally waits for a command the client sends when a key is typed (LIST,
 JOIN), then writes one burst as fast as the socket takes it followed by
 "PING :<token>". The client's PONG proves that it has handled every earlier
@@ -140,6 +140,7 @@ class Session:
         self.awaited = None
         self.seen_awaited = None
         self.topics = {channel: "Benchmark channel"}
+        self.topic_requests = []  # arrival times of TOPIC queries
         conn.on_line = self.handle
 
     def registered(self):
@@ -162,6 +163,8 @@ class Session:
         elif command == "PONG":
             self.pongs.setdefault(last, time.monotonic())
         elif command in ("MODE", "WHO", "TOPIC", "USERHOST", "ISON", "LIST") and self.nick:
+            if command == "TOPIC" and len(params) == 1:
+                self.topic_requests.append(time.monotonic())
             self._query(command, params)
 
     def _cap(self, params):
@@ -236,6 +239,7 @@ class Script:
 
     def run(self):
         self.register()
+        self.channels = [self.args.channel]
         senders = self.join() if self.args.join else ["someone"]
         burst, marker = self.build(senders)
         self.settle()
@@ -265,20 +269,36 @@ class Script:
         emit("registered", nick=nick, pid=pid, comm=procstat.command_name(pid) if pid else None)
 
     def join(self):
-        """Force the client into the channel; returns the nicks that will talk there."""
+        """Force the client into the channels; returns the nicks that will talk there.
+
+        With more than one window the others are joined first, so --channel, joined last,
+        is the one a client shows.
+        """
         nick = self.session.nick
         names = payload.decorate(self.rng, payload.make_nicks(self.rng, 50, exclude=[nick]))
-        self.conn.send(f":{nick}!bench@127.0.0.1 JOIN {self.args.channel}\r\n")
-        self.conn.send(f":{SERVER} 332 {nick} {self.args.channel} :Benchmark channel\r\n")
-        for line in payload.names_reply(nick, self.args.channel, names):
-            self.conn.send(line)
+        others = [f"#w{i:03d}" for i in range(1, self.args.windows)]
+        self.channels = others + [self.args.channel]
+        for channel in self.channels:
+            topic = self.session.topics.setdefault(channel, f"Channel {channel}")
+            self.conn.send(f":{nick}!bench@127.0.0.1 JOIN {channel}\r\n")
+            self.conn.send(f":{SERVER} 332 {nick} {channel} :{topic}\r\n")
+            for line in payload.names_reply(nick, channel, names):
+                self.conn.send(line)
         return [name.lstrip("@+") for name in names]
 
     def build(self, senders):
         nick = self.session.nick
+        if self.args.mode == "chan" and self.args.spread:
+            return payload.spread_messages(self.rng, self.channels, senders, self.args.lines)
         if self.args.mode == "chan":
             return payload.channel_messages(self.rng, self.args.channel, senders,
                                             self.args.lines)
+        if self.args.mode == "joins":
+            burst, last, topics = payload.forced_joins(self.rng, nick, self.args.lines)
+            self.session.topics.update(topics)
+            return burst, last
+        if self.args.mode == "queries":
+            return payload.query_messages(self.rng, nick, self.args.lines)
         if self.args.mode == "list":
             return payload.channel_list(self.rng, nick, self.args.lines)
         burst, topic = payload.big_join(self.rng, nick, "#big", self.args.lines)
@@ -323,8 +343,10 @@ class Script:
                            "the PONG after the burst")
         pong = self.session.pongs[token]
         after = self.sample()
+        topics = [t for t in self.session.topic_requests if t >= first]
         emit("pong", t=pong, seconds=pong - first, cpu=procstat.cpu_between(before, after),
-             hwm_kb=after["hwm_kb"] if after else None)
+             hwm_kb=after["hwm_kb"] if after else None, topic_requests=len(topics),
+             topic_span=topics[-1] - topics[0] if topics else None)
         deadline = time.monotonic() + 1.0
         while time.monotonic() < deadline:
             self.conn.pump(0.05)
@@ -342,10 +364,15 @@ class Script:
 def options(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--mode", choices=["chan", "list", "names"], default="chan")
+    parser.add_argument("--mode", choices=["chan", "list", "names", "joins", "queries"],
+                        default="chan")
     parser.add_argument("--lines", type=int, default=100000)
     parser.add_argument("--channel", default="#bench")
     parser.add_argument("--join", action="store_true", help="force the client into --channel")
+    parser.add_argument("--windows", type=int, default=1,
+                        help="with --join: channels forced on the client, --channel last")
+    parser.add_argument("--spread", action="store_true",
+                        help="chan burst spread over all the joined channels")
     parser.add_argument("--idle", type=float, default=0.0)
     parser.add_argument("--trigger", help="command to wait for before the burst (LIST, JOIN)")
     parser.add_argument("--seed", type=int, default=1)
@@ -359,6 +386,8 @@ def options(argv):
         parser.error("--host must be a loopback address")
     if args.lines < 1:
         parser.error("--lines must be at least 1")
+    if args.windows < 1:
+        parser.error("--windows must be at least 1")
     return args
 
 

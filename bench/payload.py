@@ -90,12 +90,55 @@ def names_reply(nick, channel, names, limit=400):
     return lines
 
 
+def _hosts(rng, senders):
+    return [f"{s}!{s.lower()[:9]}@{rng.randint(1, 254)}.{rng.randint(0, 255)}.example.net"
+            for s in senders]
+
+
 def channel_messages(rng, channel, senders, count, mean_length=80):
     """count PRIVMSGs to channel from the given senders; returns (bytes, last marker)."""
-    prefixes = [f":{s}!{s.lower()[:9]}@{rng.randint(1, 254)}.{rng.randint(0, 255)}"
-                f".example.net PRIVMSG {channel} :" for s in senders]
+    prefixes = [f":{h} PRIVMSG {channel} :" for h in _hosts(rng, senders)]
     lines = [prefixes[rng.randrange(len(prefixes))] + make_text(rng, mean_length, i) + "\r\n"
              for i in range(count)]
+    return "".join(lines).encode("utf-8"), f"m{count - 1}"
+
+
+def spread_messages(rng, channels, senders, count, mean_length=80):
+    """count PRIVMSGs spread at random over channels, the last one to the last channel.
+
+    Returns (bytes, last marker): the last channel is the one on screen.
+    """
+    hosts = _hosts(rng, senders)
+    lines = []
+    for i in range(count):
+        channel = channels[-1] if i == count - 1 else channels[rng.randrange(len(channels))]
+        lines.append(f":{hosts[rng.randrange(len(hosts))]} PRIVMSG {channel} :"
+                     + make_text(rng, mean_length, i) + "\r\n")
+    return "".join(lines).encode("utf-8"), f"m{count - 1}"
+
+
+def forced_joins(rng, nick, count, members=4):
+    """count JOINs of new channels for the client, each with its names reply.
+
+    Returns (bytes, the last channel's name, {channel: topic}): the topics answer the
+    TOPIC requests a client sends when it joins.
+    """
+    names = decorate(rng, make_nicks(rng, members, exclude=[nick]))
+    lines = []
+    topics = {}
+    for i in range(count):
+        channel = f"#j{i:04d}"
+        topics[channel] = f"Topic of {channel}"
+        lines.append(f":{nick}!bench@127.0.0.1 JOIN {channel}\r\n")
+        lines += names_reply(nick, channel, names)
+    return "".join(lines).encode("utf-8"), f"#j{count - 1:04d}", topics
+
+
+def query_messages(rng, nick, count, mean_length=80):
+    """One private message to the client from each of count new nicks; (bytes, last marker)."""
+    senders = make_nicks(rng, count, exclude=[nick])
+    lines = [f":{h} PRIVMSG {nick} :" + make_text(rng, mean_length, i) + "\r\n"
+             for i, h in enumerate(_hosts(rng, senders))]
     return "".join(lines).encode("utf-8"), f"m{count - 1}"
 
 

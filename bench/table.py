@@ -42,10 +42,44 @@ def _key_max(run):
     return max(run["key_ms"]) if run.get("key_ms") else None
 
 
+def _window_rows(plan):
+    """Rows of the scenarios with many windows, in the plan's order."""
+    rows = []
+    for name, s in plan.items():
+        if name.startswith("spread"):
+            rows.append((f"{s.lines:,} lines spread over {s.windows} windows, lines/s", name,
+                         _rate, "{:,.0f}", "higher"))
+        elif name.startswith("front"):
+            rows.append((f"{s.lines:,} lines to the shown one of {s.windows} windows, lines/s",
+                         name, _rate, "{:,.0f}", "higher"))
+        else:
+            continue
+        rows.append(("  last line on screen at the PONG", name,
+                     lambda r: r.get("marker_at_pong"), "bool", None))
+    joins, queries = plan["joins"].lines, plan["queries"].lines
+    rows += [
+        (f"{joins:,} forced joins, s to the PONG", "joins", lambda r: r.get("seconds"),
+         "{:.3f}", "lower"),
+        ("  first to last TOPIC request, s", "joins", lambda r: r.get("topic_span"),
+         "{:.3f}", None),
+        (f"{queries:,} query windows, s to the PONG", "queries", lambda r: r.get("seconds"),
+         "{:.3f}", "lower"),
+        ("  last line on screen at the PONG", "queries", lambda r: r.get("marker_at_pong"),
+         "bool", None),
+        (f"  window menu opens after {queries:,} queries, ms", "queries",
+         lambda r: r.get("menu_ms"), "{:.0f}", None),
+    ]
+    return rows
+
+
 def _rows(plan):
     """(title, scenario, figure of one run, format, better) for every row."""
     chan, listing, names, big = (plan[k].lines for k in ("chan", "list", "names", "big"))
     idle = plan["chan"].idle
+    return _base_rows(chan, listing, names, big, idle) + _window_rows(plan)
+
+
+def _base_rows(chan, listing, names, big, idle):
     return [
         (f"{chan:,} channel messages, lines/s", "chan", _rate, "{:,.0f}", "higher"),
         ("  last line on screen at the PONG", "chan", lambda r: r.get("marker_at_pong"),
@@ -107,6 +141,8 @@ def render(labels, plan, wanted, runs):
         if run["ok"] and run.get("key_missing"):
             lines.append(f"\n{run['client']} {run['scenario']}: a typed key did not show "
                          "within 30 s")
+        elif run["ok"] and run.get("menu_error"):
+            lines.append(f"\n{run['client']} {run['scenario']}: {run['menu_error']}")
         elif run["ok"] and run["scenario"] == "big" and not run.get("key_ms"):
             lines.append(f"\n{run['client']} {run['scenario']}: the burst ended before "
                          "a key was typed")

@@ -73,13 +73,13 @@ class Tmux:
     def press(self, key):
         self._run("send-keys", "-t", "bench", key)
 
-    def wait_for_text(self, text, seconds):
-        """True once the screen shows text; polls for at most seconds."""
+    def wait_for_text(self, text, seconds, interval=0.05):
+        """True once the screen shows text; polls every interval for at most seconds."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if text in self.screen():
                 return True
-            time.sleep(0.05)
+            time.sleep(interval)
         return False
 
     def stop(self, client_pid=None):

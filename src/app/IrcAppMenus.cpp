@@ -31,7 +31,8 @@ void TIrcApp::InitMenuBar() {
              TMenuItem("~N~ext", tv::cmNext, tv::kbF6, tv::hcNoContext, "F6") +
              TMenuItem("~C~lose", tv::cmClose, tv::kbAltF3, tv::hcNoContext, "Alt-F3") +
              TMenuItem("~T~ile", tv::cmTile, tv::kbNoKey) +
-             TMenuItem("C~a~scade", tv::cmCascade, tv::kbNoKey)) +
+             TMenuItem("C~a~scade", tv::cmCascade, tv::kbNoKey) +
+             TMenuItem("~F~ind", cmFind, tv::kbCtrlF, tv::hcNoContext, "Ctrl-F")) +
             TMenuItem("~J~oin", cmJoin, tv::kbNoKey) + TMenuItem("~Q~uery", cmQuery, tv::kbNoKey) +
             (TSubMenu("~S~pecial", tv::kbNoKey) + TMenuItem("~N~ick", cmNick, tv::kbNoKey) +
              TMenuItem("~M~ode", cmMode, tv::kbNoKey) +

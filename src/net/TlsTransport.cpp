@@ -16,9 +16,12 @@
 namespace net {
 namespace {
 
-bool IsDottedAddress(const std::string& host) {
-    in_addr addr{};
-    return ::inet_pton(AF_INET, host.c_str(), &addr) == 1;
+// A server written as an address ("203.0.113.5", or "2001:db8::1" from "[2001:db8::1]") proves
+// that address, not a name.
+bool IsAddressText(const std::string& host) {
+    in6_addr addr{};
+    return ::inet_pton(AF_INET, host.c_str(), &addr) == 1 ||
+           ::inet_pton(AF_INET6, host.c_str(), &addr) == 1;
 }
 
 // The newest OpenSSL error in words, or what a handshake without one most likely met.
@@ -41,7 +44,7 @@ TlsTransport::Started Refused(DriverResult result, std::string error) {
 
 // Names the server for SNI and tells OpenSSL what the certificate must match.
 bool ExpectPeer(SSL* ssl, const TlsPeer& peer) {
-    if (IsDottedAddress(peer.host))
+    if (IsAddressText(peer.host))
         return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), peer.host.c_str()) == 1;
     // The common name is no place for the server name: a certificate that names the host only
     // there was never made for the name check, so the name must be in subjectAltName.

@@ -42,6 +42,7 @@ TGroup::~TGroup() {
 
 void TGroup::FreeSubViews() {
     Current = nullptr;
+    cover_.Invalidate();
     std::vector<TView*> views;
     views.swap(views_);
     for (TView* v : views) {
@@ -70,6 +71,12 @@ void TGroup::InsertBefore(TView* p, TView* target) {
         index = static_cast<int>(views_.size());
     views_.insert(views_.begin() + index, p);
     p->Owner = this;
+    // Opening a window in front paints only it; a view put further back changes what shows
+    // of the views behind it.
+    if (index == 0)
+        cover_.PutOnTop(*this, p);
+    else
+        cover_.Invalidate();
     if (State & sfActive)
         p->SetState(sfActive, true);
     if (p->State & sfVisible) {
@@ -91,6 +98,7 @@ void TGroup::Remove(TView* p) {
     }
     views_.erase(views_.begin() + index);
     ++removals_;
+    cover_.Invalidate();
     p->Owner = nullptr;
     if (p->State & sfVisible) {
         const TRect r = p->GetBounds();
@@ -150,6 +158,10 @@ void TGroup::MoveToIndex(TView* p, int index) {
     views_.erase(views_.begin() + from);
     index = std::clamp(index, 0, static_cast<int>(views_.size()));
     views_.insert(views_.begin() + index, p);
+    if (index == 0)
+        cover_.PutOnTop(*this, p);
+    else
+        cover_.Invalidate();
 }
 
 // --- focus
@@ -265,7 +277,7 @@ void TGroup::EventError(TEvent& event) {
 
 void TGroup::Draw() {
     for (auto it = views_.rbegin(); it != views_.rend(); ++it)
-        if ((*it)->State & sfVisible)
+        if (((*it)->State & sfVisible) && !cover_.WhollyHidden(*this, *it))
             (*it)->Draw();
 }
 
@@ -288,7 +300,7 @@ void TGroup::RedrawBehind(const TRect& area) {
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
         TRect r = (*it)->GetBounds();
         r.intersect(area);
-        if (((*it)->State & sfVisible) && !r.isEmpty())
+        if (((*it)->State & sfVisible) && !r.isEmpty() && !cover_.WhollyHidden(*this, *it))
             (*it)->Draw();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tv/CoverMap.h"
 #include "tv/View.h"
 
 #include <functional>
@@ -99,6 +100,7 @@ private:
     void RedrawBehind(const TRect& area);
 
     std::vector<TView*> views_;  // front to back
+    mutable TCoverMap cover_;    // which sub-view shows in each cell, built when asked
     std::uint32_t removals_ = 0; // counts Remove calls, so a walk knows its snapshot is stale
     int lockCount_ = 0;
     bool drawPending_ = false;

@@ -68,6 +68,17 @@ void TInputLine::SelectAll(bool enable) {
     DrawView();
 }
 
+void TInputLine::SetTextAt(std::string_view text, int cursor) {
+    Data.assign(text.substr(0, WholeCharsIn(text, Index(MaxLen))));
+    const int end = static_cast<int>(Data.size());
+    CurPos = static_cast<int>(WholeCharsIn(Data, Index(std::clamp(cursor, 0, end))));
+    SelStart = SelEnd = 0;
+    anchor_ = 0;
+    FirstPos = 0;
+    MakeVisible();
+    DrawView();
+}
+
 // --- editing
 
 void TInputLine::DeleteRange(int from, int to) {

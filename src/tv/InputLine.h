@@ -32,6 +32,9 @@ public:
     // selects all of it, so that typing replaces it.
     void SetText(std::string_view text);
     void SelectAll(bool enable);
+    // Replaces the text (cut as SetText does) with the cursor at byte `cursor` (moved back to a
+    // character boundary) and nothing selected: what completion and recalled lines need.
+    void SetTextAt(std::string_view text, int cursor);
 
     std::string Data;
     int MaxLen;

@@ -121,7 +121,20 @@ void TProgram::OfferToStatusLine(TEvent& event) {
 }
 
 void TProgram::GetEvent(TEvent& event) {
-    if (TakeQueuedEvent(event) || TakeBackendEvent(event)) {
+    // The user's own key or click shows at once, not after the frame interval a burst of
+    // received lines keeps to.
+    if (inputEchoDue_) {
+        inputEchoDue_ = false;
+        if (screenDirty_)
+            FlushScreen();
+    }
+    if (TakeQueuedEvent(event)) {
+        OfferToStatusLine(event);
+        FlushIfDue();
+        return;
+    }
+    if (TakeBackendEvent(event)) {
+        inputEchoDue_ = (event.what & (evKeyboard | evMouse)) != 0;
         OfferToStatusLine(event);
         FlushIfDue();
         return;

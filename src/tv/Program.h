@@ -113,6 +113,7 @@ private:
     std::int64_t lastFlushMs_ = -1000;
     int backendSkips_ = 0;       // busy passes left before the terminal is asked again
     bool terminalQuiet_ = false; // the last wait saw nothing from the terminal
+    bool inputEchoDue_ = false;  // a key or click was handed out: flush its echo at once
 };
 
 // The application: a program with the standard desktop, menu line and status line.

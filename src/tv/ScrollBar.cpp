@@ -68,8 +68,10 @@ void TScrollBar::SetParams(int value, int min, int max, int pgStep, int arStep) 
     Max = max;
     PgStep = pgStep;
     ArStep = arStep;
+    // A bar follows every line added to its view; drawn at the next flush, it costs one draw
+    // per frame however many lines came.
     if (changed)
-        DrawView();
+        DrawLater();
     if (oldValue != Value)
         ScrollDraw();
 }

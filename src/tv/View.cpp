@@ -70,6 +70,8 @@ TRect TView::GetClipRect() const {
 void TView::SetBounds(const TRect& bounds) {
     Origin = bounds.a;
     Size = bounds.b - bounds.a;
+    if (Owner)
+        Owner->cover_.Invalidate();
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
@@ -181,7 +183,8 @@ void TView::DrawView() {
             g->drawPending_ = true;
             return;
         }
-    Draw();
+    if (!WhollyHidden())
+        Draw();
     if ((State & sfShadow) && Owner) {
         const TRect r = GetBounds();
         Owner->RedrawBehind(TRect(r.a.x + 2, r.a.y + 1, r.b.x + 2, r.b.y + 1));
@@ -313,6 +316,8 @@ void TView::SetState(std::uint16_t aState, bool enable) {
         State &= static_cast<std::uint16_t>(~aState);
     if (!Owner)
         return;
+    if (aState & (sfVisible | sfShadow))
+        Owner->cover_.Invalidate();
     switch (aState) {
     case sfVisible:
         if (enable)

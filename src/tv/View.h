@@ -13,6 +13,7 @@
 
 namespace tv {
 
+class TCoverMap;
 class TGroup;
 
 // State flags (TView::State).
@@ -87,6 +88,9 @@ public:
     // Whether a DrawLater is still waiting for the next flush.
     bool DrawQueued() const { return drawQueued_; }
     bool Exposed() const;
+    // True when the views in front of it (or of an owner) leave no cell of the view showing, so
+    // drawing it would change nothing; the redraw that uncovers it draws it again.
+    bool WhollyHidden() const;
     void WriteBuf(int x, int y, int w, int h, const TScreenCell* cells);
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer);
     // Writes the same line of `buffer` on `h` rows.
@@ -185,9 +189,11 @@ protected:
                   std::uint8_t mode);
 
 private:
+    friend class TCoverMap;
     friend class TGroup;
     friend class TProgram;
-    bool drawQueued_ = false; // waiting in the program's DrawLater queue
+    bool drawQueued_ = false;    // waiting in the program's DrawLater queue
+    std::uint32_t coverKey_ = 0; // the view's key in its owner's cover map
     void DragWithMouse(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
                        TPoint maxSize);
     void DragWithKeys(std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
@@ -195,7 +201,8 @@ private:
     bool CellShown(TPoint p) const;
     // What covers the `w` cells of one row from local point `start`: cellHidden where the view
     // does not show (outside it, an owner or the screen, or behind a view in front), cellShadowed
-    // where a shadow falls. One pass over the views in front per row, not per cell.
+    // where a shadow falls. Each owner's cover map answers for its level, so a row costs its
+    // width per level whatever the number of views in front.
     static constexpr std::uint8_t cellHidden = 1, cellShadowed = 2;
     void CoverRow(TPoint start, int w, std::uint8_t* cover) const;
 };

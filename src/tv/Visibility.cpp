@@ -8,6 +8,7 @@
 namespace tv {
 
 void TView::CoverRow(TPoint start, int w, std::uint8_t* cover) const {
+    static_assert(cellHidden == TCoverMap::cellHidden && cellShadowed == TCoverMap::cellShadowed);
     std::fill(cover, cover + w, std::uint8_t{0});
     const TPoint g = MakeGlobal(start);
     // Marks the columns of global x range [from, to) that this row holds.
@@ -25,8 +26,8 @@ void TView::CoverRow(TPoint start, int w, std::uint8_t* cover) const {
         return;
     }
     keepOnly(0, screen.size().x);
-    // Walk up the owners; at each level the row must lie inside the view, and the views in
-    // front of it hide (or shade) the columns they cover.
+    // Walk up the owners; at each level the row must lie inside the view, and the owner's
+    // cover map tells which of its columns the views in front hide (or shade).
     const TView* cur = this;
     TPoint origin = g - start; // global position of cur's (0,0)
     for (;;) {
@@ -40,27 +41,19 @@ void TView::CoverRow(TPoint start, int w, std::uint8_t* cover) const {
         if (!owner)
             break;
         const TPoint base = origin - cur->Origin; // the owner's (0,0)
-        const int oy = g.y - base.y;
-        for (const TView* s : owner->views_) {
-            if (s == cur)
-                break;
-            if (!(s->State & sfVisible))
-                continue;
-            const TRect r = s->GetBounds();
-            if (oy >= r.a.y && oy < r.b.y)
-                mark(base.x + r.a.x, base.x + r.b.x, cellHidden);
-            if (!(s->State & sfShadow))
-                continue;
-            if (oy > r.a.y && oy <= r.b.y)
-                mark(base.x + r.b.x, base.x + r.b.x + 2, cellShadowed);
-            if (oy == r.b.y)
-                mark(base.x + r.a.x + 2, base.x + r.b.x, cellShadowed);
-        }
+        owner->cover_.MarkRow(*owner, cur, g.y - base.y, g.x - base.x, w, cover);
         cur = owner;
         origin = base;
     }
     if (cur != TProgram::application)
         mark(g.x, g.x + w, cellHidden);
+}
+
+bool TView::WhollyHidden() const {
+    for (const TView* v = this; v->Owner; v = v->Owner)
+        if (v->Owner->cover_.WhollyHidden(*v->Owner, v))
+            return true;
+    return false;
 }
 
 bool TView::CellShown(TPoint p) const {

@@ -6,12 +6,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace windows {
 
 namespace {
 
 constexpr std::size_t maxLineLength = 255;
+constexpr int maxLineLimit = 100000;
+
+std::string LowerAscii(std::string_view s) {
+    std::string lower(s);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
 
 // Where the visible part of a line starts once `skip` columns are scrolled off to the left: the
 // byte offset, and one blank column when a wide character straddles the left edge.
@@ -48,13 +58,14 @@ TLineStore::~TLineStore() {
     FreeAll();
 }
 
-void* TLineStore::NewLine(std::string_view line) {
+void* TLineStore::NewLine(std::string_view line, TLineKind kind) {
     if (line.empty())
         return nullptr;
     const std::size_t n = std::min(line.size(), maxLineLength);
-    char* copy = new char[n + 1];
-    copy[0] = static_cast<char>(n);
-    std::memcpy(copy + 1, line.data(), n);
+    char* copy = new char[n + 2];
+    copy[0] = static_cast<char>(kind);
+    copy[1] = static_cast<char>(n);
+    std::memcpy(copy + 2, line.data(), n);
     return copy;
 }
 
@@ -62,7 +73,12 @@ std::string_view TLineStore::LineText(const void* item) {
     if (item == nullptr)
         return {};
     const char* p = static_cast<const char*>(item);
-    return {p + 1, static_cast<unsigned char>(p[0])};
+    return {p + 2, static_cast<unsigned char>(p[1])};
+}
+
+TLineKind TLineStore::KindOf(const void* item) {
+    return item == nullptr ? TLineKind::Plain
+                           : static_cast<TLineKind>(static_cast<const char*>(item)[0]);
 }
 
 void TLineStore::FreeItem(void* item) {
@@ -72,31 +88,56 @@ void TLineStore::FreeItem(void* item) {
 TLineView::TLineView(const tv::TRect& bounds, tv::TScrollBar* hScrollBar,
                      tv::TScrollBar* vScrollBar, int lineLimit)
     : tv::TScroller(bounds, hScrollBar, vScrollBar), Lines(std::make_unique<TLineStore>(256, 256)),
-      LineLimit(static_cast<std::int16_t>(std::clamp(lineLimit, 1, 0x7FFF))) {
+      LineLimit(std::clamp(lineLimit, 1, maxLineLimit)) {
     GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
 }
 
 int TLineView::LineCount() const {
-    return Lines->Count();
+    return Lines->Count() + NoteRows();
+}
+
+const void* TLineView::ItemAt(int i) const {
+    const int kept = i - NoteRows();
+    if (kept < 0 || kept >= Lines->Count())
+        return nullptr;
+    return Lines->At((Head + kept) % LineLimit);
 }
 
 std::string_view TLineView::LineAt(int i) const {
-    if (i < 0 || i >= Lines->Count())
-        return {};
-    return TLineStore::LineText(Lines->At((Head + i) % LineLimit));
+    if (i == 0 && NoteRows() == 1)
+        return note_;
+    return TLineStore::LineText(ItemAt(i));
+}
+
+TLineKind TLineView::KindAt(int i) const {
+    return TLineStore::KindOf(ItemAt(i));
 }
 
 bool TLineView::Following() const {
     return VScrollBar == nullptr || VScrollBar->Value == VScrollBar->Max;
 }
 
-void TLineView::AddLine(std::string_view s) {
+// The oldest line goes; a marked row moves up with the rows after it, and a mark on the line
+// that went is cleared.
+void TLineView::DropOldest() {
+    const int rowsBefore = NoteRows();
+    Lines->FreeItem(Lines->At(Head));
+    ++Dropped;
+    note_ = "-- " + std::to_string(Dropped) + " earlier lines dropped (" +
+            std::to_string(LineLimit) + " are kept)";
+    if (marked_ >= 0) {
+        const int kept = marked_ - rowsBefore - 1;
+        marked_ = kept < 0 ? -1 : kept + NoteRows();
+    }
+}
+
+void TLineView::AddLine(std::string_view s, TLineKind kind) {
     const bool follows = Following();
-    void* copy = TLineStore::NewLine(s);
+    void* copy = TLineStore::NewLine(s, kind);
     if (Lines->Count() == LineLimit) {
-        Lines->FreeItem(Lines->At(Head));
+        DropOldest();
         Lines->AtPut(Head, copy);
-        Head = static_cast<std::int16_t>((Head + 1) % LineLimit);
+        Head = (Head + 1) % LineLimit;
     } else if (!Lines->Insert(copy)) {
         Lines->FreeItem(copy);
         return;
@@ -106,15 +147,43 @@ void TLineView::AddLine(std::string_view s) {
         MaxWidth = static_cast<std::int16_t>(width);
 
     // Drawn before the next flush: lines arriving within one frame cost one draw of this view.
-    SetLimit(MaxWidth, Lines->Count());
+    SetLimit(MaxWidth, LineCount());
     if (follows)
-        ScrollTo(0, Lines->Count() - 1);
+        ScrollTo(0, LineCount() - 1);
     DrawLater();
 }
 
-void TLineView::DrawRow(tv::TDrawBuffer& buffer, int y, tv::TColorAttr attr) const {
+int TLineView::FindBefore(std::string_view text, int before) const {
+    const int count = LineCount();
+    if (text.empty() || count == 0)
+        return -1;
+    const std::string wanted = LowerAscii(text);
+    const int start = std::clamp(before, 0, count);
+    for (int step = 1; step <= count; ++step) {
+        const int row = ((start - step) % count + count) % count;
+        if (LowerAscii(LineAt(row)).find(wanted) != std::string::npos)
+            return row;
+    }
+    return -1;
+}
+
+void TLineView::MarkRow(int i) {
+    marked_ = i >= 0 && i < LineCount() ? i : -1;
+    if (marked_ >= 0)
+        ScrollTo(Delta.x, std::max(0, marked_ - Size.y / 2));
+    DrawView();
+}
+
+// Colours (line-view palette): 1 text, 2 unused, 3 a mention, 4 the row found.
+void TLineView::DrawRow(tv::TDrawBuffer& buffer, int y) const {
+    const int row = Delta.y + y;
+    int color = KindAt(row) == TLineKind::Mention ? 3 : 1;
+    if (row == marked_)
+        color = 4;
+    const auto attr =
+        static_cast<tv::TColorAttr>(GetColor(static_cast<std::uint16_t>(color)) & 0xFF);
     buffer.MoveChar(0, U' ', attr, Size.x);
-    const std::string_view text = LineAt(Delta.y + y);
+    const std::string_view text = LineAt(row);
     if (text.empty())
         return;
     const VisibleStart start = SkipColumns(text, Delta.x);
@@ -124,11 +193,17 @@ void TLineView::DrawRow(tv::TDrawBuffer& buffer, int y, tv::TColorAttr attr) con
 
 void TLineView::Draw() {
     tv::TDrawBuffer buffer;
-    const auto attr = static_cast<tv::TColorAttr>(GetColor(1) & 0xFF);
     for (int y = 0; y < Size.y; ++y) {
-        DrawRow(buffer, y, attr);
+        DrawRow(buffer, y);
         WriteLine(0, y, Size.x, 1, buffer);
     }
+}
+
+// The scroller's two colours, then a dialog's cluster text (highlighted) and input-line
+// selection, which stand out on the grey.
+const tv::TPalette& TLineView::GetPalette() const {
+    static const tv::TPalette palette("\x06\x07\x1C\x14");
+    return palette;
 }
 
 void TLineView::SetState(std::uint16_t aState, bool enable) {

@@ -2,8 +2,10 @@
 
 #include "base/TextUtil.h"
 #include "base/TextWidth.h"
+#include "irc/ClientConfig.h"
 #include "irc/Outgoing.h"
 #include "irc/SessionState.h"
+#include "irc/Settings.h"
 #include "platform/Clock.h"
 #include "platform/TickTimer.h"
 #include "tv/Collection.h"
@@ -20,7 +22,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace windows {
 
@@ -29,7 +34,10 @@ TWindowNumbers UsedWindowNumbers;
 namespace {
 
 constexpr std::size_t maxTitleLength = 80;
-constexpr int lineLimit = 200;
+// The protocol side opens the channel listing under this name; it keeps a whole list.
+constexpr std::string_view listingName = "$list";
+constexpr int listingLimit = 100000;
+constexpr std::size_t stampLength = 8;
 constexpr int inputLimit = 255;
 constexpr int namesWidth = 10;
 constexpr std::int32_t namesPopUpSeconds = 5;
@@ -44,6 +52,15 @@ std::string_view CutBytes(std::string_view text, std::size_t n) {
     return text.substr(0, n);
 }
 
+// The nick of a message line's "(nick) " prefix; empty for other lines, and for a server's
+// name, which holds a dot no nick may have.
+std::string_view SpeakerOf(std::string_view prefix) {
+    if (prefix.size() < 4 || !prefix.starts_with('(') || !prefix.ends_with(") "))
+        return {};
+    const std::string_view nick = prefix.substr(1, prefix.size() - 3);
+    return nick.find_first_of(". ") == std::string_view::npos ? nick : std::string_view();
+}
+
 base::String StrOfInfo(const tv::TEvent& event) {
     return base::StrOf(static_cast<const base::String*>(event.message.infoPtr));
 }
@@ -52,7 +69,7 @@ const TRouteInfo* RouteOf(const tv::TEvent& event) {
     return static_cast<const TRouteInfo*>(event.message.infoPtr);
 }
 
-tv::TStringCollection* NamesOf(tv::TListBox* list) {
+tv::TStringCollection* NamesOf(const tv::TListBox* list) {
     return list->List();
 }
 
@@ -117,25 +134,43 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     auto* vBar = new tv::TScrollBar(tv::TRect(w - 1, 1, w, h - 1));
     vBar->Options |= tv::ofPreProcess;
     Insert(vBar);
-    LineView = new TLineView(tv::TRect(1, 1, w - 1, h - 2), hBar, vBar, lineLimit);
+    LineView = new TLineView(tv::TRect(1, 1, w - 1, h - 2), hBar, vBar,
+                             IsListing() ? listingLimit : irc::Config.scrollbackLines);
+    LineView->ShowDropped = IsListing();
     Insert(LineView);
     InputLine = new tv::TInputLine(tv::TRect(1, h - 2, w - 1, h - 1), inputLimit);
     InputLine->GrowMode = tv::gfGrowLoY | tv::gfGrowHiX | tv::gfGrowHiY;
     Insert(InputLine);
     if (IsChannel())
         InsertNamesList(tv::TRect(w - 1 - namesWidth, 1, w - 1, h - 2));
+    // The names list lies on top, but typing goes to the input line.
+    InputLine->Select();
 }
 
 bool TSessionWindow::IsChannel() const {
     return irc::session().Features.IsChannel(Name);
 }
 
+bool TSessionWindow::IsListing() const {
+    return Name.view() == listingName;
+}
+
+// The count row on top, the list below it and the list's scroll bar along its right.
 void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
-    NamesList = new tv::TListBox(bounds, 1, nullptr);
+    const tv::TRect countBounds(bounds.a.x, bounds.a.y, bounds.b.x, bounds.a.y + 1);
+    const tv::TRect listBounds(bounds.a.x, bounds.a.y + 1, bounds.b.x - 1, bounds.b.y);
+    const tv::TRect barBounds(bounds.b.x - 1, bounds.a.y + 1, bounds.b.x, bounds.b.y);
+    auto* bar = new tv::TScrollBar(barBounds);
+    bar->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowHiY;
+    Insert(bar);
+    NamesList = new TNamesList(listBounds, bar);
     NamesList->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowHiY;
-    NamesList->Options &= static_cast<std::uint16_t>(~tv::ofSelectable);
     NamesList->NewList(new TNamesCollection());
     Insert(NamesList);
+    auto* count = new TNamesCount(countBounds, *NamesList);
+    count->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX;
+    Insert(count);
+    NamesList->CountRow = count;
 }
 
 // A window destroyed along with the desktop never passes through Close; its number is given
@@ -156,9 +191,8 @@ void TSessionWindow::Close() {
 }
 
 void TSessionWindow::HandleEvent(tv::TEvent& event) {
-    if (event.what == tv::evKeyDown && event.keyDown.charCode() == 13 &&
-        event.keyDown.scanCode() != 0)
-        TypedLine(event);
+    if (event.what == tv::evKeyDown)
+        InputKey(event);
     else if (event.what == tv::evCommand)
         HandleCommand(event);
     else if (event.what == tv::evBroadcast)
@@ -168,10 +202,63 @@ void TSessionWindow::HandleEvent(tv::TEvent& event) {
     tv::TDialog::HandleEvent(event);
 }
 
+void TSessionWindow::InputKey(tv::TEvent& event) {
+    // The text's scroll bar sees Up and PgUp before the focused view; a focused names list
+    // takes them first, so they move through the names instead.
+    if (NamesList != nullptr && Current == NamesList) {
+        NamesList->HandleEvent(event);
+        if (event.what == tv::evNothing)
+            return;
+    }
+    const tv::TKeyCode code = event.keyDown.keyCode;
+    if (code == tv::kbTab)
+        return CompleteWord(event);
+    completion_.Reset();
+    if (code == tv::kbCtrlUp || code == tv::kbCtrlP)
+        Recall(event, true);
+    else if (code == tv::kbCtrlDown || code == tv::kbCtrlN)
+        Recall(event, false);
+    else if (event.keyDown.charCode() == 13 && event.keyDown.scanCode() != 0)
+        TypedLine(event);
+}
+
 void TSessionWindow::TypedLine(tv::TEvent& event) {
     const base::String text(InputLine->Data);
+    history_.Add(InputLine->Data);
     irc::SendTypedLine(Name, text);
     InputLine->SetText("");
+    ClearEvent(event);
+}
+
+// Tab completes only in the input line; elsewhere, and with no word before the cursor, it
+// moves the focus on as in any dialog.
+void TSessionWindow::CompleteWord(tv::TEvent& event) {
+    if (Current != InputLine)
+        return;
+    std::vector<std::string_view> nicks;
+    const auto notOwn = [](std::string_view nick) {
+        return !base::SameName(WithoutStatusMarks(nick), irc::NickName);
+    };
+    for (const std::string& nick : speakers_.Nicks())
+        if (notOwn(nick))
+            nicks.emplace_back(nick);
+    if (NamesList != nullptr)
+        for (int i = 0; i < NamesOf(NamesList)->Count(); ++i)
+            if (notOwn(NamesOf(NamesList)->TextAt(i)))
+                nicks.push_back(NamesOf(NamesList)->TextAt(i));
+    std::string text = InputLine->Data;
+    int cursor = InputLine->CurPos;
+    if (!completion_.Complete(text, cursor, nicks, static_cast<std::size_t>(InputLine->MaxLen)))
+        return;
+    InputLine->SetTextAt(text, cursor);
+    ClearEvent(event);
+}
+
+void TSessionWindow::Recall(tv::TEvent& event, bool older) {
+    const std::optional<std::string> line =
+        older ? history_.Older(InputLine->Data) : history_.Newer();
+    if (line)
+        InputLine->SetTextAt(*line, static_cast<int>(line->size()));
     ClearEvent(event);
 }
 
@@ -182,6 +269,9 @@ void TSessionWindow::HandleCommand(tv::TEvent& event) {
         break;
     case cmNames:
         ToggleNames();
+        break;
+    case cmFind:
+        FindCommand(event);
         break;
     default:
         ChannelCommand(event);
@@ -227,6 +317,24 @@ void TSessionWindow::ToggleNames() {
         NamesList->Show();
 }
 
+// Each Find goes on to the next older row holding the text, round from the newest past the
+// oldest; the box offers the text looked for last.
+void TSessionWindow::FindCommand(tv::TEvent& event) {
+    ClearEvent(event);
+    base::String text(lastFind_.view());
+    if (tv::InputBox("Find", "Text to find", text, static_cast<int>(lastFind_.Capacity)) !=
+            tv::cmOK ||
+        text.empty())
+        return;
+    const bool again = text.view() == lastFind_.view() && LineView->MarkedRow() >= 0;
+    lastFind_ = text.view();
+    const int from = again ? LineView->MarkedRow() : LineView->LineCount();
+    const int row = LineView->FindBefore(text, from);
+    LineView->MarkRow(row);
+    if (row < 0)
+        tv::MessageBox("\x03Text not found.", tv::mfInformation | tv::mfOKButton);
+}
+
 void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
     switch (event.message.command) {
     case cmSessionText:
@@ -253,7 +361,7 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
 void TSessionWindow::SessionText(tv::TEvent& event) {
     if (!Name.empty())
         return;
-    LineView->AddLine(StrOfInfo(event));
+    AddStamped(StrOfInfo(event), TLineKind::Plain);
     ClearEvent(event);
 }
 
@@ -262,14 +370,16 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
     const base::String prefix = base::StrOf(route->Prefix);
+    speakers_.Spoke(SpeakerOf(prefix));
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
-    const int width = LineView->Size.x - base::TextWidth(prefix);
+    const std::size_t stamp = irc::Config.timestamps ? stampLength : 0;
+    const int width = LineView->Size.x - base::TextWidth(prefix) - static_cast<int>(stamp);
     base::String piece;
     if (width >= 1) {
-        piece = base::WrapCut(text, width, base::String::Capacity - prefix.size());
+        piece = base::WrapCut(text, width, base::String::Capacity - prefix.size() - stamp);
     } else {
         // Too narrow to wrap: the rest goes on one line, cut with the prefix to 255 bytes.
         piece = text;
@@ -282,8 +392,23 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     std::copy(piece.begin(), piece.end(),
               line.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     const std::string_view composed(line.data(), prefix.size() + piece.size());
-    LineView->AddLine(CutBytes(composed, base::String::Capacity));
+    AddStamped(composed, TLineKind::Plain);
     ClearEvent(event);
+}
+
+// The line behind "[hh:mm] " when time stamps are on, cut to the bound on a stored line.
+void TSessionWindow::AddStamped(std::string_view line, TLineKind kind) {
+    if (!irc::Config.timestamps) {
+        LineView->AddLine(CutBytes(line, base::String::Capacity), kind);
+        return;
+    }
+    const platform::TimeOfDay now = platform::clock().LocalTime();
+    std::array<char, stampLength + base::String::Capacity> stamped;
+    std::snprintf(stamped.data(), stampLength + 1, "[%02u:%02u] ", now.hour % 100U,
+                  now.minute % 100U);
+    const std::string_view rest = CutBytes(line, base::String::Capacity - stampLength);
+    std::copy(rest.begin(), rest.end(), stamped.begin() + stampLength);
+    LineView->AddLine(std::string_view(stamped.data(), stampLength + rest.size()), kind);
 }
 
 void TSessionWindow::FindSession(tv::TEvent& event) {
@@ -363,7 +488,7 @@ void TSessionWindow::PopUpNames() {
 }
 
 void TSessionWindow::NamesChanged() {
-    NamesList->SetRange(NamesOf(NamesList)->Count());
+    NamesList->NamesChanged();
 }
 
 TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name) {

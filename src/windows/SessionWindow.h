@@ -2,6 +2,10 @@
 
 #include "base/ShortString.h"
 #include "tv/Dialog.h"
+#include "windows/InputHistory.h"
+#include "windows/LineView.h"
+#include "windows/NamesList.h"
+#include "windows/NickCompletion.h"
 
 #include <bitset>
 #include <cstdint>
@@ -9,17 +13,14 @@
 
 namespace tv {
 class TInputLine;
-class TListBox;
 } // namespace tv
 
 namespace windows {
 
-class TLineView;
-
 // The user commands a session window acts on itself (the application's menus and status line
 // issue them with the same numbers).
 inline constexpr std::uint16_t cmNames = 2009, cmKick = 2105, cmMode = 2106, cmInvite = 2107,
-                               cmTopic = 2109;
+                               cmTopic = 2109, cmFind = 2120;
 
 // The window numbers 1 to 9 held by session windows; every session window shares the one set.
 class TWindowNumbers {
@@ -49,11 +50,13 @@ public:
 
     // By the server's channel types (# and & unless it names others).
     bool IsChannel() const;
+    // The window that shows the server's channel list.
+    bool IsListing() const;
 
     base::String Name;
     tv::TInputLine* InputLine = nullptr;
     TLineView* LineView = nullptr;
-    tv::TListBox* NamesList = nullptr;
+    TNamesList* NamesList = nullptr;
     bool Closing = false;
     // Tick deadline at which a names list popped up by a change hides again; 0 when none.
     std::int32_t NamesDeadline = 0;
@@ -62,11 +65,16 @@ private:
     void ReleaseNumber();
     void InsertNamesList(const tv::TRect& bounds);
 
+    void InputKey(tv::TEvent& event);
     void TypedLine(tv::TEvent& event);
+    void CompleteWord(tv::TEvent& event);
+    void Recall(tv::TEvent& event, bool older);
     void HandleCommand(tv::TEvent& event);
     void CloseCommand(tv::TEvent& event);
     void ChannelCommand(tv::TEvent& event);
     void ToggleNames();
+    void FindCommand(tv::TEvent& event);
+    void AddStamped(std::string_view line, TLineKind kind);
     void HandleBroadcast(tv::TEvent& event);
 
     void SessionText(tv::TEvent& event);
@@ -84,6 +92,10 @@ private:
     void NamesChanged();
 
     bool holdsNumber_ = false;
+    TNickCompletion completion_;
+    TInputHistory history_;
+    TRecentSpeakers speakers_;
+    base::ShortString<80> lastFind_;
 };
 
 // Creates a session window over the lower half of the desktop and inserts it there, where it

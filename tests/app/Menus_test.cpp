@@ -53,6 +53,7 @@ TEST_F(MenuTest, TheMenuBarHoldsEveryEntryWithItsTextKeyAndCommand) {
         {"~W~indows", "~C~lose", "Alt-F3", tv::kbAltF3, tv::cmClose},
         {"~W~indows", "~T~ile", "", tv::kbNoKey, tv::cmTile},
         {"~W~indows", "C~a~scade", "", tv::kbNoKey, tv::cmCascade},
+        {"~W~indows", "~F~ind", "Ctrl-F", tv::kbCtrlF, app::cmFind},
         {"~J~oin", "", "", tv::kbNoKey, app::cmJoin},
         {"~Q~uery", "", "", tv::kbNoKey, app::cmQuery},
         {"~S~pecial", "~N~ick", "", tv::kbNoKey, app::cmNick},

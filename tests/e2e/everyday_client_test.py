@@ -1,10 +1,14 @@
 """Everyday IRC against a private ngircd: the nick the server gives us, names lists with their
 marks through joins, mode changes and quits. The binary comes from ZIRC_BINARY."""
 
+import re
 import unittest
 
 from app_client_test import ClientTestCase
 from e2e_harness import wait_until
+
+# One entry of a names list: a nick with at most one mark, alone on its row.
+NAME = re.compile(r"^\s*([@+]?[A-Za-z_][A-Za-z0-9_]*)\s*[▲▼■░]?\s*$")
 
 
 class NickInUseTest(ClientTestCase):
@@ -31,9 +35,13 @@ class NamesListTest(ClientTestCase):
 
     def names_rows(self):
         """The names column along the right side of the channel window, the front window with
-        its double frame, top to bottom."""
-        return [row[69:79].strip() for row in self.client.rows()
-                if row.startswith("║") and row[69:79].strip()]
+        its double frame, top to bottom, without its count row and scroll bar."""
+        names = []
+        for row in self.client.rows():
+            m = NAME.match(row[69:78]) if row.startswith("║") else None
+            if m:
+                names.append(m.group(1))
+        return names
 
     def wait_names(self, names):
         wait_until(lambda: [n for n in self.names_rows() if n in names] == names,

@@ -10,6 +10,7 @@ import unittest
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
 NO_INET = os.environ.get("ZIRC_NO_INET", "")
+LEAKS_OF_LIBTINFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "libtinfo.supp")
 
 
 class ExitStatusTest(unittest.TestCase):
@@ -59,7 +60,10 @@ class ExitStatusTest(unittest.TestCase):
         self.assertIn("not a terminal", p.stderr)
 
     def test_unknown_terminal_type(self):
-        status, output = self.run_on_pty(self.env(TERM="no-such-terminal"))
+        # The terminal library keeps the screen record it allocated before finding the type
+        # unknown, and offers no call that frees it; that is its leak, not ours.
+        status, output = self.run_on_pty(self.env(TERM="no-such-terminal",
+                                                  LSAN_OPTIONS="suppressions=" + LEAKS_OF_LIBTINFO))
         self.assertEqual(status, 1, output)
         self.assertIn("cannot start the terminal screen", output)
 

@@ -77,9 +77,11 @@ TEST(BurstDisplay, TenThousandNamesAreListedSortedOnceAndShownAfterTheFlush) {
                           [](const std::string& e) { return e.starts_with('@'); });
     EXPECT_EQ(t.Names("#chat"), expected);
     tv::TProgram::application->FlushScreen();
-    // The list down the right side starts with the first names in order.
-    EXPECT_NE(FlushedRow(13).find(expected[0]), std::string::npos) << FlushedRow(13);
-    EXPECT_NE(FlushedRow(14).find(expected[1]), std::string::npos) << FlushedRow(14);
+    // The list down the right side gives their number, then starts with the first names in
+    // order.
+    EXPECT_NE(FlushedRow(13).find("10001"), std::string::npos) << FlushedRow(13);
+    EXPECT_NE(FlushedRow(14).find(expected[0] + " "), std::string::npos) << FlushedRow(14);
+    EXPECT_NE(FlushedRow(15).find(expected[1] + " "), std::string::npos) << FlushedRow(15);
 }
 
 } // namespace

@@ -29,6 +29,8 @@ public:
     void HandleEvent(TEvent& event) override {
         if (event.what == evKeyDown && event.keyDown.keyCode != kbAltX) {
             keysAt.push_back(handled);
+            if (onKey)
+                onKey();
             ClearEvent(event);
         }
         TApplication::HandleEvent(event);
@@ -36,6 +38,7 @@ public:
     int work = 0;
     int handled = 0;
     std::function<void()> onLine;
+    std::function<void()> onKey;
     std::vector<int> keysAt;
 };
 
@@ -111,6 +114,44 @@ TEST(BusyLoop, TheLastLineOfABurstIsOnTheTerminalBeforeTheLoopWaits) {
     h.app->Run();
     EXPECT_EQ(h.app->handled, 500);
     EXPECT_EQ(shownWhenIdle, "n=500 ");
+}
+
+TEST(BusyLoop, AKeyTypedDuringABurstShowsAtOnceWithoutWaitingForTheFrameInterval) {
+    // The fixture's clock stands still, so the frame interval never passes during the burst:
+    // only a flush the loop does for its own reasons shows anything before the burst ends.
+    HeadlessApp<BusyApp> h;
+    auto* echo = new CounterView(TRect(0, 0, 10, 1));
+    h.Desk().Insert(echo);
+    auto* lines = new CounterView(TRect(20, 0, 30, 1));
+    h.Desk().Insert(lines);
+    h.app->work = 4000;
+    h.app->onLine = [&] {
+        lines->value = h.app->handled;
+        lines->DrawLater();
+    };
+    h.app->onKey = [&] {
+        echo->value = 7;
+        echo->DrawLater();
+    };
+    int typedAt = -1;
+    int shownAt = -1;
+    h.backend->OnEmpty = [&](THeadlessBackend& b) {
+        if (h.app->work == 0) {
+            b.PushKey(kbAltX);
+        } else if (typedAt < 0 && h.app->handled >= 100) {
+            typedAt = h.app->handled;
+            b.PushKey(static_cast<TKeyCode>('a'));
+        } else if (typedAt >= 0 && shownAt < 0 && b.RowText(1).substr(0, 3) == "n=7") {
+            shownAt = h.app->handled;
+        }
+    };
+    h.app->Run();
+    ASSERT_GE(typedAt, 0);
+    // Shown by the next time the terminal was asked, with most of the burst still to come;
+    // the received lines drawn meanwhile went out in the same frame.
+    ASSERT_GE(shownAt, 0);
+    EXPECT_LE(shownAt - typedAt, 32);
+    EXPECT_LT(shownAt, 1000);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/HeadlessApp.h"
 
+#include "tv/ScrollBar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +95,30 @@ TEST_F(DrawLaterTest, AViewOutsideTheApplicationIsNeverQueued) {
     loose.Change("loose");
     h.app->FlushScreen();
     EXPECT_EQ(loose.draws, 0);
+}
+
+// A scroll bar that counts its draws.
+class CountingBar : public TScrollBar {
+public:
+    using TScrollBar::TScrollBar;
+    void Draw() override {
+        ++draws;
+        TScrollBar::Draw();
+    }
+    int draws = 0;
+};
+
+TEST_F(DrawLaterTest, AScrollBarChangedManyTimesInAFrameIsDrawnOnceAtTheFlush) {
+    auto* bar = new CountingBar(TRect(40, 0, 41, 10));
+    h.Desk().Insert(bar);
+    h.app->FlushScreen();
+    bar->draws = 0;
+    for (int i = 1; i <= 100; ++i)
+        bar->SetParams(i, 0, i, 5, 1);
+    h.app->FlushScreen();
+    EXPECT_EQ(bar->draws, 1);
+    // The thumb stands at the end, where the last change put it.
+    EXPECT_EQ(h.backend->Cell(40, 9).ch, U'■');
 }
 
 } // namespace

@@ -40,7 +40,9 @@ TEST_F(SessionWindowTest, OpensOverTheLowerHalfOfTheDesktopWithItsPartsInPlace) 
         {"vertical bar", BarOf(*w.LineView, true), tv::TRect(W - 1, 1, W, H - 1), 0},
         {"line view", w.LineView, tv::TRect(1, 1, W - 1, H - 2), 0x0C},
         {"input line", w.InputLine, tv::TRect(1, H - 2, W - 1, H - 1), 0x0E},
-        {"names list", w.NamesList, tv::TRect(W - 11, 1, W - 1, H - 2), 0x0D},
+        {"names list", w.NamesList, tv::TRect(W - 11, 2, W - 2, H - 2), 0x0D},
+        {"names count", w.NamesList->CountRow, tv::TRect(W - 11, 1, W - 1, 2), 0x05},
+        {"names bar", w.NamesList->VScrollBar, tv::TRect(W - 2, 2, W - 1, H - 2), 0x0D},
     };
     for (const Part& p : parts) {
         ASSERT_NE(p.view, nullptr) << p.what;
@@ -54,14 +56,15 @@ TEST_F(SessionWindowTest, OpensOverTheLowerHalfOfTheDesktopWithItsPartsInPlace) 
     EXPECT_FALSE(w.LineView->HScrollBar->Options & tv::ofPreProcess);
     EXPECT_EQ(w.LineView->LineLimit, 200);
     EXPECT_EQ(w.InputLine->MaxLen, 255);
-    EXPECT_FALSE(w.NamesList->Options & tv::ofSelectable);
+    EXPECT_TRUE(w.NamesList->Options & tv::ofSelectable);
     EXPECT_TRUE(w.NamesList->GetState(tv::sfVisible));
     EXPECT_EQ(w.NamesList->Range, 0);
     EXPECT_EQ(w.NamesList->NumCols, 1);
-    EXPECT_EQ(w.NamesList->VScrollBar, nullptr);
     // Later insertions lie on top; the input line holds the focus.
-    const std::vector<tv::TView*> expectedOrder = {w.NamesList, w.InputLine, w.LineView,
-                                                   w.LineView->VScrollBar, w.LineView->HScrollBar};
+    const std::vector<tv::TView*> expectedOrder = {
+        w.NamesList->CountRow, w.NamesList, w.NamesList->VScrollBar,
+        w.InputLine,           w.LineView,  w.LineView->VScrollBar,
+        w.LineView->HScrollBar};
     const auto& subViews = w.SubViews();
     ASSERT_GE(subViews.size(), expectedOrder.size());
     EXPECT_TRUE(std::equal(expectedOrder.begin(), expectedOrder.end(), subViews.begin()));
@@ -76,7 +79,9 @@ void ExpectLayout(const windows::TSessionWindow& w) {
     EXPECT_EQ(w.LineView->GetBounds(), tv::TRect(1, 1, W - 1, H - 2));
     EXPECT_EQ(w.InputLine->GetBounds(), tv::TRect(1, H - 2, W - 1, H - 1));
     if (w.NamesList != nullptr) {
-        EXPECT_EQ(w.NamesList->GetBounds(), tv::TRect(W - 11, 1, W - 1, H - 2));
+        EXPECT_EQ(w.NamesList->GetBounds(), tv::TRect(W - 11, 2, W - 2, H - 2));
+        EXPECT_EQ(w.NamesList->CountRow->GetBounds(), tv::TRect(W - 11, 1, W - 1, 2));
+        EXPECT_EQ(w.NamesList->VScrollBar->GetBounds(), tv::TRect(W - 2, 2, W - 1, H - 2));
     }
 }
 
@@ -340,13 +345,17 @@ TEST_F(SessionWindowTest, TheNamesListCoversTheRightOfTheTextUntilHidden) {
     Window& w = OpenChannel();
     Route(windows::cmNameAdd, "#chan", "zed");
     w.LineView->AddLine(std::string(78, 'x'));
-    const std::string covered = TrimRight(ViewRow(*w.LineView, 0));
-    EXPECT_EQ(covered.substr(0, 68), std::string(68, 'x'));
+    w.LineView->AddLine(std::string(78, 'y'));
+    const std::string count = TrimRight(ViewRow(*w.LineView, 0));
+    EXPECT_EQ(count, std::string(68, 'x') + "1 name");
+    const std::string covered = TrimRight(ViewRow(*w.LineView, 1));
+    EXPECT_EQ(covered.substr(0, 68), std::string(68, 'y'));
     const std::string list = covered.substr(68);
     EXPECT_NE(list.find("zed"), std::string::npos);
-    EXPECT_EQ(list.find('x'), std::string::npos);
+    EXPECT_EQ(list.find('y'), std::string::npos);
     Command(windows::cmNames);
     EXPECT_EQ(ViewRow(*w.LineView, 0), std::string(78, 'x'));
+    EXPECT_EQ(ViewRow(*w.LineView, 1), std::string(78, 'y'));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "platform/Clock.h"
 #include "support/FakeTcpDriver.h"
@@ -17,15 +18,17 @@
 
 namespace windowstest {
 
-// A clock whose ticks the test sets, so names-list deadlines pass when the test says so.
+// A clock whose ticks and time of day the test sets, so names-list deadlines pass when the
+// test says so.
 class ManualClock final : public platform::Clock {
 public:
     std::int32_t Ticks() const override { return ticks; }
-    platform::TimeOfDay LocalTime() const override { return {}; }
+    platform::TimeOfDay LocalTime() const override { return time; }
     std::int64_t MonotonicMs() const override {
         return static_cast<std::int64_t>(ticks / TicksPerSecond * 1000.0);
     }
     std::int32_t ticks = 1000;
+    platform::TimeOfDay time;
 };
 
 // A headless 80 x 25 application with the fake TCP driver recording what is sent and a manual
@@ -39,12 +42,14 @@ protected:
         app = std::make_unique<tv::TApplication>(std::move(screen));
         app->InitViews();
         irc::ResetSettings();
+        irc::ResetClientConfig();
         irc::installDesktopPort(&routes);
         irc::NickName = "me";
     }
     ~WindowFixture() override {
         app.reset();
         irc::ResetSettings();
+        irc::ResetClientConfig();
         platform::installClock(nullptr);
     }
 

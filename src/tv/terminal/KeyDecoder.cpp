@@ -289,6 +289,9 @@ std::size_t KeyDecoder::DecodeSs3(bool force) {
         PushKey(ClassicCodeOfByte(static_cast<std::uint8_t>(keypad[final - 'j'])));
     } else if (final == 'X') {
         PushKey(ClassicCodeOfByte('='));
+    } else if (final >= 'a' && final <= 'd') {
+        // rxvt sends Ctrl with an arrow as ESC O a..d; xterm, tmux and screen as CSI 1;5 A..D.
+        PushKey(FinalKeyCode(static_cast<char>(final - 'a' + 'A'), modCtrl), ShiftStateOf(modCtrl));
     } else {
         PushKey(FinalKeyCode(final, mods), ShiftStateOf(mods));
     }
