@@ -1,7 +1,6 @@
 #include "irc/Ctcp.h"
 
 #include "base/TextUtil.h"
-#include "irc/CtcpReplies.h"
 #include "irc/ShownText.h"
 
 #include <algorithm>
@@ -42,7 +41,6 @@ void OnCtcp(TIrcLine& l, std::string_view window) {
         return ShowText(SessionName, Notice, "CTCP " + word + " reply from " + l.Nick + says);
     }
     ShowText(window, Notice, l.Nick + " asked for CTCP " + word);
-    AnswerCtcp(l.Nick, word, args);
 }
 
 } // namespace irc

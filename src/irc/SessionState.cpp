@@ -17,10 +17,6 @@ void ResetSessionState() {
     state = TSessionState{};
 }
 
-const base::String& CurrentNick() {
-    return NickName;
-}
-
 bool IsOwnNick(std::string_view name) {
     return state.Features.SameName(name, NickName);
 }

@@ -24,10 +24,9 @@ struct TSessionState {
 TSessionState& session();
 void ResetSessionState();
 
-// The client's nick as the server knows it: the nick setting, which the welcome and our own
-// NICK changes keep up to date for the rest of the run (it is saved only by the setup dialog).
-const base::String& CurrentNick();
-// True when `name` is our nick, by the server's case mapping.
+// True when `name` is our nick, by the server's case mapping. Our nick is the nick setting
+// (CurrentNick.h), which the server's welcome and our own NICK keep up to date for the rest of
+// the run; only the setup dialog saves it.
 bool IsOwnNick(std::string_view name);
 
 } // namespace irc

@@ -16,6 +16,7 @@ std::uint16_t ServerPort = DefaultServerPort;
 net::TSocketRec IrcSocket;
 
 void ResetSettings() {
+    ResetSessionState();
     UserName.clear();
     FullName.clear();
     NickName.clear();
@@ -25,7 +26,6 @@ void ResetSettings() {
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
-    ResetSessionState();
     installDesktopPort(nullptr);
 }
 

@@ -1,8 +1,6 @@
-// CTCP messages: actions shown as such, requests answered at a bounded rate, replies shown, and
-// never a \x01 on the screen.
+// CTCP messages as they are shown: actions as such, who asked for what, replies, and never a
+// \x01 on the screen.
 #include "DispatchTranscript.h"
-#include "irc/CtcpReplies.h"
-#include "support/FakeClock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,16 +13,9 @@ namespace {
 using irctest::DispatchTranscript;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Lines = std::vector<std::string>;
 
 class CtcpTest : public ::testing::Test {
 protected:
-    void SetUp() override { irc::ResetCtcpReplies(); }
-    void TearDown() override { irc::ResetCtcpReplies(); }
-    // Two seconds and a little on the clock's tick scale.
-    void WaitTwoSeconds() { clock.ticks += 37; }
-
-    support::FakeClock clock;
     DispatchTranscript t;
 };
 
@@ -55,39 +46,14 @@ TEST_F(CtcpTest, ALongActionLosesItsMarksInEveryPiece) {
     EXPECT_NE(joined.find("* bob www"), std::string::npos);
 }
 
-TEST_F(CtcpTest, KnownRequestsAreAnsweredAndShown) {
-    clock.now = {9, 5, 7, 0};
-    struct Case {
-        std::string request;
-        std::string answer;
-    };
-    const std::vector<Case> cases = {
-        {"VERSION", "NOTICE bob :\x01VERSION zirc " ZIRC_TEST_VERSION "\x01"},
-        {"PING 12345 678", "NOTICE bob :\x01PING 12345 678\x01"},
-        {"TIME", "NOTICE bob :\x01TIME 09:05:07\x01"},
-        {"CLIENTINFO", "NOTICE bob :\x01"
-                       "CLIENTINFO ACTION CLIENTINFO PING SOURCE TIME VERSION\x01"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.request);
-        t.Receive(":bob!b@h PRIVMSG me :\x01" + c.request + "\x01");
-        EXPECT_THAT(t.Sent(), ElementsAre(c.answer));
-        WaitTwoSeconds();
-    }
-    EXPECT_EQ(t.Shown("").back(), "-- bob asked for CTCP CLIENTINFO");
-    // A request opens no query window.
+TEST_F(CtcpTest, RequestsShowWhoAskedAndOpenNoQueryWindow) {
+    t.Receive(":me!u@h JOIN #chat");
+    t.Receive(":bob!b@h PRIVMSG me :\x01VERSION\x01");
+    t.Receive(":carol!c@h PRIVMSG #chat :\x01PING 1234\x01");
+    EXPECT_THAT(t.Shown(""), ElementsAre("-- bob asked for CTCP VERSION"));
+    EXPECT_EQ(t.Shown("#chat").back(), "-- carol asked for CTCP PING");
     EXPECT_EQ(t.Window("bob"), nullptr);
-}
-
-TEST_F(CtcpTest, AFloodGetsOneAnswerEveryTwoSeconds) {
-    for (int i = 0; i < 5; ++i)
-        t.Receive(":bob!b@h PRIVMSG me :\x01VERSION\x01");
-    EXPECT_EQ(t.Sent().size(), 1u);
-    t.Receive(":carol!c@h PRIVMSG #chat :\x01PING 1\x01");
-    EXPECT_THAT(t.Sent(), IsEmpty());
-    WaitTwoSeconds();
-    t.Receive(":carol!c@h PRIVMSG #chat :\x01PING 2\x01");
-    EXPECT_THAT(t.Sent(), ElementsAre("NOTICE carol :\x01PING 2\x01"));
+    EXPECT_EQ(t.speaker.beeps, 0);
 }
 
 TEST_F(CtcpTest, UnknownRequestsAreOnlyShown) {
@@ -98,12 +64,6 @@ TEST_F(CtcpTest, UnknownRequestsAreOnlyShown) {
     EXPECT_THAT(t.Sent(), IsEmpty());
     EXPECT_THAT(t.Shown(""),
                 ElementsAre("-- bob asked for CTCP FINGER", "-- bob asked for CTCP DCC"));
-}
-
-TEST_F(CtcpTest, AnEchoThatCouldEndTheQuoteIsNotSent) {
-    t.Receive(":bob!b@h PRIVMSG me :\x01PING a\x01"
-              "b\x01");
-    EXPECT_THAT(t.Sent(), ElementsAre("NOTICE bob :\x01PING a\x01"));
 }
 
 TEST_F(CtcpTest, RepliesAreShownWithoutMarks) {

@@ -1,6 +1,7 @@
 // The receive step and the command table, read through a recording desktop: what text went to
 // which window name, which windows were opened and closed, and what the client sent back.
 #include "DispatchTranscript.h"
+#include "irc/CurrentNick.h"
 #include "irc/Dispatch.h"
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
@@ -309,7 +310,7 @@ TEST(Dispatch, AnEmptyOwnPartOrJoinTouchesNoWindow) {
     EXPECT_EQ(t.WindowCount(""), 1);
     EXPECT_EQ(t.desktop.windows.size(), 1u);
     EXPECT_THAT(t.Sent(), IsEmpty());
-    EXPECT_EQ(irc::CurrentNick().str(), "me");
+    EXPECT_EQ(irc::CurrentNick(), "me");
     t.Receive(":bob!b@h PRIVMSG #none :still shown");
     EXPECT_THAT(t.Shown(""), ElementsAre("(bob) still shown"));
 }

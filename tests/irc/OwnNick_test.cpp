@@ -2,6 +2,7 @@
 // login asked for that is taken is tried again with another.
 #include "DispatchTranscript.h"
 #include "irc/ClientConfig.h"
+#include "irc/CurrentNick.h"
 #include "irc/NickFallback.h"
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
@@ -22,7 +23,7 @@ using ::testing::IsEmpty;
 TEST(OwnNick, TheWelcomeNamesUsAndOurJoinsOpenWindows) {
     DispatchTranscript t;
     t.Receive(":srv 001 Me_Renamed :Welcome to IRC");
-    EXPECT_EQ(irc::CurrentNick().str(), "Me_Renamed");
+    EXPECT_EQ(irc::CurrentNick(), "Me_Renamed");
     EXPECT_TRUE(irc::session().Registered);
     t.Receive(":me_renamed!u@h JOIN #chat");
     EXPECT_NE(t.Window("#chat"), nullptr);
@@ -34,9 +35,9 @@ TEST(OwnNick, OurNickChangeIsOursAndAnotherUsersIsNot) {
     DispatchTranscript t;
     t.Receive(":srv 001 me :Welcome");
     t.Receive(":bob!b@h NICK :me2");
-    EXPECT_EQ(irc::CurrentNick().str(), "me");
+    EXPECT_EQ(irc::CurrentNick(), "me");
     t.Receive(":ME!u@h NICK :alice");
-    EXPECT_EQ(irc::CurrentNick().str(), "alice");
+    EXPECT_EQ(irc::CurrentNick(), "alice");
     t.Receive(":alice!u@h JOIN #new");
     EXPECT_NE(t.Window("#new"), nullptr);
     EXPECT_THAT(t.Sent(), ElementsAre("TOPIC #new"));
@@ -55,7 +56,7 @@ TEST(OwnNick, ATakenLoginNickIsTriedAgainUntilOneIsFree) {
                                          "-- Nick alice__ is unavailable, trying alice1",
                                          "-- Nick alice1 is not allowed, trying alice2"));
     t.Receive(":srv 001 alice2 :Welcome");
-    EXPECT_EQ(irc::CurrentNick().str(), "alice2");
+    EXPECT_EQ(irc::CurrentNick(), "alice2");
     // After the welcome a refused nick only shows the reply.
     t.Receive(":srv 433 alice2 bob :Nickname is already in use");
     EXPECT_THAT(t.Sent(), IsEmpty());
