@@ -186,9 +186,14 @@ void OnQuit(TIrcLine& l) {
     ShowWhereNickIs(channels, l.Nick, l.Nick + " has quit IRC" + InBrackets(l.Params[0]));
 }
 
-// The answer carries the token as it came: behind a colon when it had one.
+// The answer carries the token as it came, behind a colon when it had one; a token may run
+// past one read, and the answer carries all of it that has arrived.
 void OnPing(TIrcLine& l) {
-    SendPong(l.Params.LastTrailing() ? ":" + String(l.Params[0]) : String(l.Params[0]));
+    std::string token = l.Params.LastTrailing() ? ":" : "";
+    token += l.Params[0];
+    for (l.Text.clear(); ContinueLine(l); l.Text.clear())
+        token += l.Text.view();
+    SendPong(token);
     ShowText(SessionName, Notice, "PING PONG --");
 }
 
