@@ -85,6 +85,9 @@ void OnJoin(TIrcLine& l) {
         desktopPort().OpenSession(l.Target, l.Target);
         SendTopicRequest(l.Target);
         Members().Joined(l.Params[0]);
+        // An invitation taken up is no longer offered.
+        if (session().Features.SameName(session().LatestInvite, l.Params[0]))
+            session().LatestInvite.clear();
     }
     ShowText(l.Target, Notice, l.Nick + " has joined " + l.Target);
     Members().Add(l.Params[0], l.Nick);

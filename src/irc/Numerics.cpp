@@ -49,7 +49,8 @@ void ShowSessionTitle() {
 
 // "005 me PREFIX=(ov)@+ NETWORK=Example :are supported by this server".
 void OnFeatures(TIrcLine& l) {
-    const std::size_t last = l.Params.Count() - 1;
+    // Between our nick and the closing words; a reply without them has nothing to take.
+    const std::size_t last = l.Params.Count() < 2 ? 1 : l.Params.Count() - 1;
     for (std::size_t i = 1; i < last; ++i)
         session().Features.Take(l.Params[i]);
     if (!session().Features.Network().empty())
@@ -99,6 +100,8 @@ String DateOf(std::string_view seconds) {
 void OnTopicReply(TIrcLine& l) {
     const std::string_view channel = Subject(l);
     const std::string_view topic = l.Params[2];
+    if (channel.empty())
+        return;
     desktopPort().SetTitle(channel,
                            topic.empty() ? String(channel) : String(channel) + " - " + topic);
     if (!topic.empty())
@@ -107,6 +110,8 @@ void OnTopicReply(TIrcLine& l) {
 
 // "333 me #chat op!o@h 1700000000".
 void OnTopicSetter(TIrcLine& l) {
+    if (l.Params.Count() < 4)
+        return;
     const std::string_view who = l.Params[2].substr(0, l.Params[2].find('!'));
     ShowText(base::LowerCase(Subject(l)), Notice,
              "Topic set by " + String(who) + " on " + DateOf(l.Params[3]));
@@ -197,6 +202,8 @@ void OnNumeric(TIrcLine& l) {
         return OnListEntry(l);
     case 323:
         return OnListEnd(l);
+    case 331:
+        return ShowText(base::LowerCase(Subject(l)), Notice, "No topic is set");
     case 332:
         return OnTopicReply(l);
     case 333:

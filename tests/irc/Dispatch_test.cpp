@@ -93,6 +93,7 @@ TEST(DispatchRows, ShowAndSendExactly) {
         {"whois secure", {}, ":srv 671 me bob :is using a secure connection", "", {"-- bob is using a secure connection"}, {}},
         {"whois end", {}, ":srv 318 me bob :End of /WHOIS list.", "", {"-- End of WHOIS for bob"}, {}},
         {"topic reply", joined, ":srv 332 me #chat :Be nice", "#chat", {"-- Topic: Be nice"}, {}},
+        {"no topic", joined, ":srv 331 me #chat :No topic is set", "#chat", {"-- No topic is set"}, {}},
         {"topic setter", joined, ":srv 333 me #chat op!o@h 1700000000", "#chat", {"-- Topic set by op on 2023-11-14 22:13 UTC"}, {}},
         {"numeric from a nick", {}, ":bob!b@h 999 me :odd", "", {"(bob)999 me :odd"}, {}},
         {"not quite a number", {}, ":bob!b@h 3x2 me :odd", "", {"(bob)3x2 me :odd"}, {}},
@@ -299,6 +300,19 @@ TEST(Dispatch, AnInvitationIsShownAndOfferedButNotJoined) {
     EXPECT_EQ(irc::session().LatestInvite.str(), "#trap");
     t.Receive(":dave!d@h INVITE someone #other");
     EXPECT_EQ(irc::session().LatestInvite.str(), "#trap");
+    t.Receive(":me!u@h JOIN #Trap");
+    EXPECT_EQ(irc::session().LatestInvite.str(), "");
+}
+
+// Numerics without the words they need leave the windows and their titles as they were.
+TEST(Dispatch, ShortNumericsChangeNothing) {
+    DispatchTranscript t;
+    for (const char* raw : {":srv 005", ":srv 005 me", ":srv 332 me", ":srv 333 me #chat",
+                            ":srv 311 me", ":srv 353 me =", ":srv 322 me", ":srv 001"})
+        t.Receive(raw);
+    EXPECT_EQ(t.Title(""), "IRC session");
+    EXPECT_EQ(t.desktop.windows.size(), 2u); // the listing window the 322 opened
+    EXPECT_THAT(t.desktop.names, IsEmpty());
 }
 
 // Lines without the words they need open, close and show nothing.
