@@ -1,6 +1,7 @@
 #include "net/TcpDriver.h"
 
 #include "platform/Console.h"
+#include "platform/TickRates.h"
 #include "platform/VectorTable.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void ResetTcpDriverState() {
 }
 
 std::uint16_t SecondsToTicks(std::uint16_t seconds) {
-    const std::uint32_t ticks = (static_cast<std::uint32_t>(seconds) * 182 + 5) / 10;
+    const std::uint32_t ticks = platform::SecondsToDriverTicks(seconds);
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(ticks, 0xFFFF));
 }
 

@@ -4,6 +4,7 @@
 #include "net/DriverRecords.h"
 #include "net/IpAddress.h"
 #include "platform/Registers.h"
+#include "platform/TickRates.h"
 
 #include <cstdint>
 #include <span>
@@ -43,7 +44,7 @@ enum DriverFunction : std::uint8_t {
     fnUdpSend = 0x23,
 };
 
-inline constexpr std::uint16_t OpenCloseTimeout = 546;
+inline constexpr std::uint16_t OpenCloseTimeout = platform::SecondsToDriverTicks(30);
 inline constexpr std::uint8_t StateEstablished = 4;
 inline constexpr std::uint8_t LineCompleteBit = 0x02;
 inline constexpr std::uint16_t NoHandle = 0xFFFF;
@@ -66,7 +67,8 @@ extern TDriverRegs DriverRegs;
 // Puts the module state back to its start-of-run values (tests).
 void ResetTcpDriverState();
 
-// Time-outs handed to the driver: round(seconds x 18.2) ticks, held at 0xFFFF above 3600 s.
+// Time-outs handed to the driver: round(seconds x 18.2) ticks (TickRates.h), held at 0xFFFF
+// above 3600 s.
 std::uint16_t SecondsToTicks(std::uint16_t seconds);
 // Puts an address into DI (first and second octet) and SI (third and fourth).
 void AddressToRegisters(const IpAddress& addr, TDriverRegs& regs);

@@ -1,6 +1,7 @@
 #include "net/Waiting.h"
 
 #include "platform/Clock.h"
+#include "platform/TickRates.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,7 @@
 namespace net {
 
 std::int64_t TicksToMs(std::uint16_t ticks) {
-    return static_cast<std::int64_t>(ticks) * 65536 * 1000 / 1193180;
+    return platform::TicksToMs(ticks);
 }
 
 bool WaitUntil(int fd, short events, std::int64_t deadlineMs) {

@@ -4,7 +4,7 @@
 
 namespace net {
 
-// Driver time-outs come in clock ticks (18.2 per second).
+// A driver time-out in milliseconds: the driver waits its ticks out at the true tick rate.
 std::int64_t TicksToMs(std::uint16_t ticks);
 // Waits until fd reports one of `events` or the deadline passes; true when it did. Deadlines are
 // on the installed clock's millisecond scale (platform::clock().MonotonicMs()), so a test's clock

@@ -9,8 +9,7 @@ namespace {
 class SystemClock final : public Clock {
 public:
     std::int32_t Ticks() const override {
-        return static_cast<std::int32_t>(static_cast<std::int64_t>(MonotonicMs()) * 1193180 /
-                                         65536 / 1000);
+        return static_cast<std::int32_t>(MsToTicks(MonotonicMs()));
     }
 
     TimeOfDay LocalTime() const override {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TickRates.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -11,11 +13,11 @@ struct TimeOfDay {
     std::uint16_t hundredths = 0;
 };
 
-// The PC clock: a tick counter at 1193180 / 65536 ticks per second and the local time of day.
+// The PC clock: a tick counter at the true tick rate (TickRates.h) and the local time of day.
 // Tests install their own clock to control deadlines and the clock display.
 class Clock {
 public:
-    static constexpr double TicksPerSecond = 1193180.0 / 65536.0;
+    static constexpr double TicksPerSecond = platform::TicksPerSecond;
 
     virtual ~Clock() = default;
     // Ticks since an arbitrary start; a monotonic source, so it never wraps at midnight.

@@ -1,6 +1,7 @@
 #include "platform/TickTimer.h"
 
 #include "platform/Clock.h"
+#include "platform/TickRates.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ std::int32_t TickCount() {
 
 std::int32_t SetDeadline(std::int32_t seconds) {
     const auto ticks =
-        static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1193180.0 / 65536.0));
+        static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * TicksPerSecond));
     // The addition wraps as a 32-bit sum would, without the undefined overflow of int32_t.
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(TickCount()) +
                                      static_cast<std::uint32_t>(ticks));

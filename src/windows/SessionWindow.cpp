@@ -7,6 +7,7 @@
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "platform/Clock.h"
+#include "platform/TickRates.h"
 #include "platform/TickTimer.h"
 #include "tv/Collection.h"
 #include "tv/Desktop.h"
@@ -531,7 +532,7 @@ int NamesDeadlineTimeoutMs() {
     if (ticks <= 0)
         return 0;
     // Rounded up, so the loop wakes when the deadline has passed and not a moment before.
-    return static_cast<int>(std::ceil(ticks * 1000.0 / platform::Clock::TicksPerSecond));
+    return static_cast<int>(std::ceil(ticks * 1000.0 / platform::TicksPerSecond));
 }
 
 } // namespace windows

@@ -4,6 +4,7 @@
 #include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "platform/Files.h"
+#include "support/ProgramState.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,8 @@ namespace {
 
 using support::TempHome;
 
-class ConfigLoadTest : public ::testing::Test {
+class ConfigLoadTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override { irc::ResetSettings(); }
-    void TearDown() override { irc::ResetSettings(); }
-
     std::filesystem::path ConfigFolder() const { return home.Root() / "config" / "zirc"; }
 
     TempHome home;

@@ -4,6 +4,8 @@
 #include "app/Params.h"
 
 #include "irc/Settings.h"
+#include "support/CaseName.h"
+#include "support/ProgramState.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -32,6 +35,10 @@ struct LineEndCase {
     std::string data;
     std::array<std::string, 4> expected;
 };
+
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
 
@@ -63,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"only four lines of 255 are read",
                     Long2000 + "\r\nfull\r\nnick\r\nhost\r\n",
                     {std::string(255, 'a'), "", "", ""}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return support::CaseName(info.param.what); });
 
 // Fails the first write as a full disk does.
 ssize_t FullDiskWrite(int, const void*, size_t) {
@@ -86,10 +93,9 @@ int BrokenDiskFsync(int) {
     return -1;
 }
 
-class ParamSaveTest : public ::testing::Test {
+class ParamSaveTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
     void SetUp() override {
-        irc::ResetSettings();
         path_ = home_.Root() / "IRC.PRM";
         app::SetPrmPath(path_.string());
         irc::UserName = "ann";
@@ -97,8 +103,6 @@ protected:
         irc::NickName = "annie";
         irc::IrcHost = "127.0.0.1:6668";
     }
-    void TearDown() override { irc::ResetSettings(); }
-
     // The folder holds only these names: a failed save leaves no temporary file behind.
     void ExpectOnly(const fs::path& folder, std::vector<std::string> names) const {
         std::vector<std::string> found;

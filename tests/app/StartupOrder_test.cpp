@@ -10,8 +10,6 @@ namespace {
 // a bad port there and in the dialog.
 class StartupOrderTest : public AppTest {
 protected:
-    ~StartupOrderTest() override { platform::SetArguments(std::vector<std::string>{}); }
-
     // Runs start-up; `onBox` is called for each modal box with its number (the banner is 0)
     // and pushes the keys that answer it. The screen of each box is kept.
     void RunStartup(const std::function<void(int)>& onBox) {
@@ -95,11 +93,8 @@ TEST_F(StartupOrderTest, ABadPortIsRefusedInTheSessionWindowAndNotDialled) {
         app->Idle();
         EXPECT_TRUE(OnScreen(std::string("Error - cannot connect to ") + c.shown)) << ScreenText();
         // Start-up runs once per application: a fresh one for the next case.
-        app.reset();
         irc::ResetSettings();
-        auto b = std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25});
-        backend = b.get();
-        app = std::make_unique<app::TIrcApp>(std::move(b));
+        NewApp();
     }
 }
 

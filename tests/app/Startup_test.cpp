@@ -1,7 +1,6 @@
 #include "AppFixture.h"
 
 #include "app/Params.h"
-#include "net/DriverResult.h"
 #include "platform/CommandLine.h"
 #include "windows/LineView.h"
 #include "windows/SessionWindow.h"
@@ -9,45 +8,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Stands in front of the fake driver and refuses every TCP open, as a driver does when the
-// server is down; it keeps the address and port each open asked for.
-class RefusingOpen final : public platform::InterruptHandler {
-public:
-    struct Open {
-        net::IpAddress address;
-        std::uint16_t port;
-    };
-
-    explicit RefusingOpen(support::FakeTcpDriver& inner) : inner_(inner) {
-        platform::Vectors().Set(0x60, this);
-        net::FindTcpDriver();
-    }
-    ~RefusingOpen() override {
-        platform::Vectors().Set(0x60, &inner_);
-        net::FindTcpDriver();
-    }
-    RefusingOpen(const RefusingOpen&) = delete;
-    RefusingOpen& operator=(const RefusingOpen&) = delete;
-
-    std::span<const std::uint8_t> EntryBytes() const override { return inner_.EntryBytes(); }
-    void Interrupt(platform::Registers& regs) override {
-        if (regs.AH() != net::fnTcpOpen)
-            return inner_.Interrupt(regs);
-        opens.push_back(
-            {{static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
-              static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)},
-             regs.CX});
-        regs.BX = net::NoHandle;
-        regs.AX = 0;
-        regs.SetDL(net::drRefused);
-    }
-
-    std::vector<Open> opens;
-
-private:
-    support::FakeTcpDriver& inner_;
-};
 
 class StartupTest : public AppTest {
 protected:
@@ -182,12 +142,12 @@ TEST_F(StartupTest, ReceptionHandlesOneLinePerIdlePassAndTheServerGoingAwayEndsT
 
 TEST_F(StartupTest, ARefusedConnectionSendsNoLoginYetTheSessionWindowOpensAndTheProgramRuns) {
     TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:7000\r\n");
-    RefusingOpen refusing(driver);
+    driver.refuseOpens = true;
     RunStartup([&](int) { backend->PushKey(tv::kbEnter); });
 
-    ASSERT_EQ(refusing.opens.size(), 1u);
-    EXPECT_EQ(refusing.opens[0].address, (net::IpAddress{127, 0, 0, 1}));
-    EXPECT_EQ(refusing.opens[0].port, 7000);
+    ASSERT_EQ(driver.opens.size(), 1u);
+    EXPECT_EQ(driver.opens[0].address, (net::IpAddress{127, 0, 0, 1}));
+    EXPECT_EQ(driver.opens[0].port, 7000);
     EXPECT_FALSE(app->Connected);
     EXPECT_TRUE(driver.TakeWritten().empty()) << "no USER or NICK line";
     windows::TSessionWindow* session = SessionWindow();
@@ -205,7 +165,7 @@ TEST_F(StartupTest, ARefusedConnectionSendsNoLoginYetTheSessionWindowOpensAndThe
 }
 
 TEST_F(StartupTest, ACancelledSetupWithNoHostGoesOnToResolveAndOpenAndStillRuns) {
-    RefusingOpen refusing(driver);
+    driver.refuseOpens = true;
     RunStartup([&](int box) { backend->PushKey(box == 0 ? tv::kbEnter : tv::kbEsc); });
 
     ASSERT_GE(screens.size(), 2u);
@@ -215,9 +175,9 @@ TEST_F(StartupTest, ACancelledSetupWithNoHostGoesOnToResolveAndOpenAndStillRuns)
     // The failed look-up is reported, and the open is still tried, with the address that the
     // look-up left and the default port.
     EXPECT_EQ(SessionLines(), (Lines{"Error - unable to locate "}));
-    ASSERT_EQ(refusing.opens.size(), 1u);
-    EXPECT_EQ(refusing.opens[0].address, (net::IpAddress{}));
-    EXPECT_EQ(refusing.opens[0].port, 6667);
+    ASSERT_EQ(driver.opens.size(), 1u);
+    EXPECT_EQ(driver.opens[0].address, (net::IpAddress{}));
+    EXPECT_EQ(driver.opens[0].port, 6667);
     EXPECT_FALSE(app->Connected);
     EXPECT_TRUE(driver.TakeWritten().empty());
     RunUntilExit();

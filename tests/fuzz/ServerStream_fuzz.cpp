@@ -7,13 +7,9 @@
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "net/LineBuffer.h"
-#include "platform/Clock.h"
-#include "platform/Speaker.h"
-#include "support/FakeTcpDriver.h"
-#include "tv/Application.h"
-#include "tv/Desktop.h"
+#include "support/CountingSpeaker.h"
+#include "support/HeadlessApp.h"
 #include "tv/terminal/CellGlyph.h"
-#include "tv/terminal/HeadlessBackend.h"
 #include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
@@ -21,7 +17,6 @@
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,19 +24,6 @@
 using fuzz::Require;
 
 namespace {
-
-// A clock that stands still, so the same input always takes the same path.
-class StillClock final : public platform::Clock {
-public:
-    std::int32_t Ticks() const override { return 100000; }
-    platform::TimeOfDay LocalTime() const override { return {12, 0, 0, 0}; }
-    std::int64_t MonotonicMs() const override { return 5'000'000; }
-};
-
-class SilentSpeaker final : public platform::Speaker {
-public:
-    void Beep(int, int) override {}
-};
 
 bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
@@ -85,10 +67,6 @@ void ReceiveAll(support::FakeTcpDriver& driver, std::size_t bound) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Glyph widths come from the locale, as in the program.
     std::setlocale(LC_ALL, "C.UTF-8");
-    static StillClock clock;
-    static SilentSpeaker speaker;
-    platform::installClock(&clock);
-    platform::installSpeaker(&speaker);
     return 0;
 }
 
@@ -98,16 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t options = data[0];
     const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    support::FakeTcpDriver driver;
-    // Narrow screens make the windows wrap text at small widths.
-    const tv::TPoint screen{(options & 1) != 0 ? 20 : 40, (options & 2) != 0 ? 8 : 12};
-    auto owned = std::make_unique<tv::THeadlessBackend>(screen);
-    tv::THeadlessBackend& backend = *owned;
-    tv::TApplication app(std::move(owned));
-    app.InitViews();
-    irc::ResetSettings();
-    // A line the last input left half read must not become the start of this one.
-    irc::ResetReceiveState();
+    // Each input starts from a clean program-wide state, so a line the last one left half read
+    // cannot become the start of this one. The fake clock stands still, so the same input
+    // always takes the same path. Narrow screens make the windows wrap text at small widths.
+    support::HeadlessApp<> h({(options & 1) != 0 ? 20 : 40, (options & 2) != 0 ? 8 : 12});
+    support::FakeTcpDriver& driver = h.driver;
+    support::CountingSpeaker speaker;
+    platform::installSpeaker(&speaker);
     windows::TSessionRoutes routes;
     irc::installDesktopPort(&routes);
     irc::NickName = "me";
@@ -145,13 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<tv::TView*> windows = tv::TProgram::deskTop->SubViews();
     for (tv::TView* w : windows) {
         w->MakeFirst();
-        app.FlushScreen();
-        CheckScreen(backend);
+        h.app->FlushScreen();
+        CheckScreen(*h.backend);
     }
 
     // The server hangs up: the next step reports the end of the connection.
     driver.CloseByPeer();
     irc::ReceiveStep();
-    irc::ResetSettings();
+    platform::installSpeaker(nullptr);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/Speaker.h"
 #include "support/CountingSpeaker.h"
 #include "support/FakeTcpDriver.h"
+#include "support/ProgramState.h"
 
 #include <string>
 #include <string_view>
@@ -16,19 +17,17 @@ namespace irctest {
 // A conversation with the server as the protocol code holds it, with a recording desktop in
 // place of the windows: the "IRC session" window open, the fake driver, and one helper each for
 // feeding a server line, reading what a named window was given and what the client sent back.
-class DispatchTranscript {
+// It starts from a clean program-wide state and leaves one behind; no application is built, as
+// the recording desktop stands in for the windows.
+class DispatchTranscript : private support::CleanProgramState {
 public:
     DispatchTranscript() {
-        irc::ResetSettings();
         irc::installDesktopPort(&desktop);
         irc::NickName = "me";
         platform::installSpeaker(&speaker);
         desktop.Add("", 78, "IRC session");
     }
-    ~DispatchTranscript() {
-        platform::installSpeaker(nullptr);
-        irc::ResetSettings();
-    }
+    ~DispatchTranscript() { platform::installSpeaker(nullptr); }
     DispatchTranscript(const DispatchTranscript&) = delete;
     DispatchTranscript& operator=(const DispatchTranscript&) = delete;
 

@@ -1,6 +1,7 @@
 #include "irc/IrcLine.h"
 #include "irc/Settings.h"
 #include "support/FakeTcpDriver.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +95,8 @@ TEST(MessageParams, ACopyKeepsItsOwnParameters) {
     EXPECT_EQ(b[1], "first text");
 }
 
-class IrcLineRead : public ::testing::Test {
+class IrcLineRead : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override { ResetSettings(); }
-    void TearDown() override { ResetSettings(); }
     support::FakeTcpDriver driver;
 };
 

@@ -3,6 +3,7 @@
 #include "RecordingDesktop.h"
 #include "irc/Settings.h"
 #include "support/FakeTcpDriver.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,15 @@
 
 namespace irctest {
 
-// The fake driver and a recording desktop in place of the windows; tests put windows on it.
-class RouteFixture : public ::testing::Test {
+// The fake driver and a recording desktop in place of the windows, on a clean program-wide
+// state; tests put windows on it. The protocol code needs no application here, so this is not
+// the shared headless one: the recording desktop is the point of these tests.
+class RouteFixture : public ::testing::Test, private support::CleanProgramState {
 protected:
     RouteFixture() {
-        irc::ResetSettings();
         irc::installDesktopPort(&desktop);
         irc::NickName = "me";
     }
-    ~RouteFixture() override { irc::ResetSettings(); }
 
     // Puts a window in front of the others; `width` is its text width.
     RecordingDesktop::Window& AddView(const std::string& name, int width = 40) {

@@ -282,9 +282,7 @@ TEST_F(Ipv6Resolution, AaaaAnswersGetTheSameChecks) {
         ResolveServer("six.example.", addrs, port);
         EXPECT_EQ(addrs, c.addrs) << c.what;
         EXPECT_EQ(console_.Text().substr(seen), c.message) << c.what;
-        driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
+        DropDriver();
     }
 }
 

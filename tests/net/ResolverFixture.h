@@ -7,6 +7,7 @@
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
 #include "platform/VectorTable.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,16 @@
 namespace nettest {
 
 // The socket driver with a resolver configuration of the test's own, a hosts file of its own,
-// and the program-wide resolver and driver state reset before and after.
-class ResolverFixture : public ::testing::Test {
+// on a clean program-wide state.
+class ResolverFixture : public ::testing::Test, protected support::CleanProgramState {
 protected:
-    void SetUp() override {
-        platform::Vectors().Clear();
-        net::ResetTcpDriverState();
-        net::ResetResolverState();
-        net::SetHostsFile(hosts_.Path());
-    }
-    void TearDown() override {
+    void SetUp() override { net::SetHostsFile(hosts_.Path()); }
+    void TearDown() override { DropDriver(); }
+    // Takes the driver down and forgets it, so the next case of a table installs its own.
+    void DropDriver() {
         driver_.reset();
         platform::Vectors().Clear();
         net::ResetTcpDriverState();
-        net::ResetResolverState();
     }
     void UseDriver(const std::string& resolvConf) {
         conf_ = std::make_unique<TempFile>(resolvConf);

@@ -128,9 +128,7 @@ TEST_F(ResolverForgery, ForgedAnswersAreDroppedAndTheGenuineOneIsTaken) {
         IpAddress addr = Unset;
         EXPECT_TRUE(DnsQuery("chat.example", addr)) << c.what;
         EXPECT_EQ(addr, Genuine) << c.what;
-        driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
+        DropDriver();
     }
     EXPECT_EQ(console_.Text(), "");
 }
@@ -275,9 +273,7 @@ TEST_F(ResolverForgery, ATruncatedAnswerOrAWrongLengthFailsClearlyAndEndsTheSear
         EXPECT_EQ(addr, Unset) << c.what;
         EXPECT_EQ(console_.Text().substr(before), c.message) << c.what;
         EXPECT_EQ(server.Queries().size(), 1u) << c.what << ": no other name is tried";
-        driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
+        DropDriver();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "net/TcpDriver.h"
 #include "net/TlsTransport.h"
 #include "platform/VectorTable.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,17 @@ using namespace net;
 
 namespace {
 
-class TlsCommonNameTest : public ::testing::Test {
+class TlsCommonNameTest : public ::testing::Test, protected support::CleanProgramState {
 protected:
     void SetUp() override {
         ::setenv("SSL_CERT_FILE", caFile_.Path().c_str(), 1);
         ::unsetenv(NoVerifyVariable);
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
         driver_ = std::make_unique<SocketDriver>(resolvConf_.Path());
         ASSERT_TRUE(driver_->Install());
         ASSERT_TRUE(FindTcpDriver());
     }
     void TearDown() override {
         driver_.reset();
-        platform::Vectors().Clear();
-        ResetTcpDriverState();
         ::unsetenv("SSL_CERT_FILE");
     }
 

@@ -2,6 +2,7 @@
 #include "platform/CommandShell.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/TickRates.h"
 #include "platform/VectorTable.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(Clock, TicksRunAtThePcRate) {
     ::usleep(250'000);
     const std::int64_t elapsed = c.MonotonicMs() - ms0;
     const std::int32_t ticks = c.Ticks() - t0;
-    const double expected = static_cast<double>(elapsed) * platform::Clock::TicksPerSecond / 1000;
+    const double expected = static_cast<double>(elapsed) * platform::TicksPerSecond / 1000;
     EXPECT_NEAR(ticks, expected, 1.5);
 }
 

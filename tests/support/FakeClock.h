@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/TickRates.h"
 
 #include <cstdint>
 
@@ -21,8 +22,7 @@ public:
     std::int32_t Ticks() const override { return ticks; }
     platform::TimeOfDay LocalTime() const override { return now; }
     std::int64_t MonotonicMs() const override {
-        const std::int64_t ms =
-            static_cast<std::int64_t>(ticks) * 65536 * 1000 / 1193180 + stepped_;
+        const std::int64_t ms = platform::TicksToMs(ticks) + stepped_;
         stepped_ += stepMs;
         return ms;
     }

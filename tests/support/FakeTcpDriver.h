@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/DriverRecords.h"
+#include "net/DriverResult.h"
 #include "net/TcpDriver.h"
 #include "platform/VectorTable.h"
 
@@ -16,13 +17,18 @@ namespace support {
 
 // A TCP driver for tests: it sits in a vector of the table with the driver signature, answers
 // identify, open, close, status, read and write, delivers a script of server lines through
-// line-mode reads, and records every line the client writes. Creating it also runs
-// FindTcpDriver, so the wrappers of net/ reach it at once.
+// line-mode reads, and records every open asked for and every line the client writes. With
+// `refuseOpens` set it refuses each open as a driver does when the server is down. Creating it
+// also runs FindTcpDriver, so the wrappers of net/ reach it at once.
 class FakeTcpDriver final : public platform::InterruptHandler {
 public:
     struct Write {
         std::string text;
         std::uint8_t options = 0; // AL of the call
+    };
+    struct Open {
+        net::IpAddress address;
+        std::uint16_t port;
     };
 
     explicit FakeTcpDriver(std::uint8_t vector = 0x60) : vector_(vector) {
@@ -83,11 +89,7 @@ public:
             regs.EsDi = &info_;
             return;
         case net::fnTcpOpen:
-            regs.BX = Handle;
-            regs.AX = 40000;
-            regs.SetDL(0);
-            established_ = true;
-            return;
+            return OpenConnection(regs);
         case net::fnTcpClose:
             established_ = false;
             regs.SetDL(0);
@@ -113,7 +115,28 @@ public:
 
     static constexpr std::uint16_t Handle = 3;
 
+    bool refuseOpens = false;
+    std::vector<Open> opens;
+
 private:
+    // The address comes in DI and SI, a byte a half, the port in CX.
+    void OpenConnection(platform::Registers& regs) {
+        opens.push_back(
+            {{static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
+              static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)},
+             regs.CX});
+        if (refuseOpens) {
+            regs.BX = net::NoHandle;
+            regs.AX = 0;
+            regs.SetDL(net::drRefused);
+            return;
+        }
+        regs.BX = Handle;
+        regs.AX = 40000;
+        regs.SetDL(0);
+        established_ = true;
+    }
+
     // Received bytes not yet read, each line counted with its CR LF.
     std::size_t WaitingBytes() const { return waiting_; }
 

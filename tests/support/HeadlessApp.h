@@ -18,16 +18,21 @@ namespace support {
 // more keep it as a member or derive their fixture from it.
 template <class App = tv::TApplication> class HeadlessApp : private CleanProgramState {
 public:
-    explicit HeadlessApp(tv::TPoint size = {80, 25}) {
+    explicit HeadlessApp(tv::TPoint size = {80, 25}) { NewApp(size); }
+    // The application goes before the driver and the clock it may still use on the way out.
+    ~HeadlessApp() { app.reset(); }
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+    // A fresh application with its views on a fresh screen, in place of the one there was, for
+    // what runs once per application; the clock, the driver and the settings stay.
+    void NewApp(tv::TPoint size = {80, 25}) {
+        app.reset();
         auto b = std::make_unique<tv::THeadlessBackend>(size);
         backend = b.get();
         app = std::make_unique<App>(std::move(b));
         app->InitViews();
     }
-    // The application goes before the driver and the clock it may still use on the way out.
-    ~HeadlessApp() { app.reset(); }
-    HeadlessApp(const HeadlessApp&) = delete;
-    HeadlessApp& operator=(const HeadlessApp&) = delete;
 
     tv::TDesktop& Desk() const { return *tv::TProgram::deskTop; }
 

@@ -4,32 +4,25 @@
 #include "irc/Settings.h"
 #include "platform/Speaker.h"
 #include "support/CountingSpeaker.h"
-#include "support/FakeTcpDriver.h"
-#include "support/ProgramState.h"
-#include "tv/Application.h"
-#include "tv/Desktop.h"
+#include "support/HeadlessApp.h"
 #include "tv/ListBox.h"
-#include "tv/terminal/HeadlessBackend.h"
 #include "windows/LineView.h"
 #include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace support {
 
-// A conversation with the server as a test reads it: a headless application with the
-// "IRC session" window open, the fake driver, and one helper each for feeding a server line,
-// reading what a named window shows and reading what the client sent back. It starts from a
-// clean program-wide state and leaves one behind.
-class SessionTranscript : private CleanProgramState {
+// A conversation with the server as a test reads it: the shared headless application with the
+// session windows' routes installed and the "IRC session" window open, and one helper each for
+// feeding a server line through the fake driver, reading what a named window shows and reading
+// what the client sent back.
+class SessionTranscript : public HeadlessApp<> {
 public:
-    explicit SessionTranscript(tv::TPoint screen = {80, 25})
-        : app_(std::make_unique<tv::THeadlessBackend>(screen)) {
-        app_.InitViews();
+    explicit SessionTranscript(tv::TPoint screen = {80, 25}) : HeadlessApp(screen) {
         irc::installDesktopPort(&routes_);
         irc::NickName = "me";
         platform::installSpeaker(&speaker);
@@ -83,11 +76,9 @@ public:
         return w ? w->Title : std::string("<no window>");
     }
 
-    FakeTcpDriver driver;
     CountingSpeaker speaker;
 
 private:
-    tv::TApplication app_;
     windows::TSessionRoutes routes_;
 };
 

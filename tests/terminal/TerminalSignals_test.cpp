@@ -103,11 +103,21 @@ TEST_P(EndingSignalTest, RestoresTheTerminalAndEndsByTheSignal) {
     EXPECT_NE(output.find(terminalModesOff, on), std::string::npos) << strsignal(sig);
 }
 
+// The case's name: the signal's own ("SIGQUIT"), since its number differs between machines.
+std::string SignalName(int sig) {
+    if (sig == SIGRTMIN)
+        return "SIGRTMIN";
+    if (sig == SIGRTMAX)
+        return "SIGRTMAX";
+    const char* abbrev = sigabbrev_np(sig);
+    return abbrev != nullptr ? std::string("SIG") + abbrev : "Signal" + std::to_string(sig);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
                                            SIGXCPU, SIGXFSZ, SIGSYS, SIGPIPE, SIGTRAP, SIGIO,
                                            SIGPWR, SIGRTMIN, SIGRTMAX),
-                         [](const auto& info) { return "signal" + std::to_string(info.param); });
+                         [](const auto& info) { return SignalName(info.param); });
 
 TEST(IgnoredSignalTest, AnIgnoredSignalStaysIgnored) {
     // As under nohup: the program must not start dying of a signal its caller chose to ignore.

@@ -96,7 +96,6 @@ TEST(Program, ResizeGivesEveryViewItsNewSize) {
     auto* w = new TWindow(TRect(20, 6, 60, 18), "rel", 1); // gfGrowAll | gfGrowRel
     h.Desk().Insert(w);
     h.backend->SetSize({160, 47});
-    TEvent e;
     h.backend->PushCommand(cmQuit);
     h.app->Run(); // the loop takes the resize
 

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(SessionScrollbackTest, TimeStampsComeBeforeEachLineOnlyWhenSwitchedOn) {
     Window& w = OpenChannel();
-    clock.time = {9, 5, 0, 0};
+    clock.now = {9, 5, 0, 0};
     Say("plain");
     irc::Config.timestamps = true;
     const base::String prefix("(bob) ");
