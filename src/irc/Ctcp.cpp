@@ -8,6 +8,9 @@
 namespace irc {
 namespace {
 
+constexpr std::string_view ActionStart = "\x01"
+                                         "ACTION ";
+
 // The message between its \x01 marks: the closing one may be missing, or in a later read.
 std::string_view Body(std::string_view text) {
     text.remove_prefix(1);
@@ -31,7 +34,7 @@ void OnCtcp(TIrcLine& l, std::string_view window) {
     const bool reply = l.Command.view() == "notice";
     if (word.view() == "ACTION" && !reply) {
         // The action's text streams on through the rest of the line; the marks never show.
-        l.Text = std::string_view(text).substr(std::min<std::size_t>(text.size(), 8));
+        l.Text = std::string_view(text).substr(std::min(text.size(), ActionStart.size()));
         l.Ctcp = true;
         l.Target = window;
         return ShowLine("* " + l.Nick + " ", l);

@@ -71,10 +71,11 @@ void OnMessage(TIrcLine& l) {
         l.Target = base::LowerCase(l.Nick);
     }
     l.Text = l.Params.From(1);
+    // An action rings as a message does; other CTCP is the client's business, not the user's.
+    if (!l.Target.empty() && OpensQuery(l.Text))
+        Beep();
     if (!l.Nick.empty() && IsCtcp(l.Text))
         return OnCtcp(l, l.Target);
-    if (!l.Target.empty())
-        Beep();
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
 }
 

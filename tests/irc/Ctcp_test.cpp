@@ -25,6 +25,7 @@ TEST_F(CtcpTest, AnActionShowsAsTheSenderDoingIt) {
               "ACTION waves at all\x01");
     t.Receive(":bob!b@h PRIVMSG #chat :\x01"
               "ACTION\x01");
+    EXPECT_EQ(t.speaker.beeps, 2);
     EXPECT_THAT(t.Shown("#chat"),
                 ElementsAre("-- me has joined #chat", "* bob waves at all", "* bob "));
     // One to us opens the query window as a message does.
