@@ -15,6 +15,8 @@ std::string Failure(std::uint8_t result) {
         return "refused the connection";
     case net::drTimedOut:
         return "did not answer";
+    case net::drUnreachable:
+        return "could not be reached: no route to it";
     default:
         return "could not be reached";
     }
@@ -34,6 +36,11 @@ std::vector<std::string> ConnectReport(const net::TDriverAddressList& list, std:
             lines.push_back("-- " + where + " " + why);
     }
     return lines;
+}
+
+std::string OpenFailureLine(std::string_view where, std::uint8_t result) {
+    const std::string why = Failure(result);
+    return why.empty() ? std::string() : "-- " + std::string(where) + " " + why;
 }
 
 } // namespace app

@@ -4,30 +4,53 @@
 #include "app/Commands.h"
 #include "app/ConnectReport.h"
 #include "app/HeapGadget.h"
+#include "app/PortCheck.h"
+#include "base/TextUtil.h"
+#include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
 #include "irc/Dispatch.h"
+#include "irc/HeldInput.h"
+#include "irc/IrcLine.h"
+#include "irc/Link.h"
+#include "irc/Outgoing.h"
+#include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "net/AddressOrder.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
 #include "net/TcpDriver.h"
+#include "platform/Clock.h"
 #include "platform/CommandShell.h"
 #include "platform/Console.h"
+#include "tv/Collection.h"
 #include "tv/Desktop.h"
+#include "tv/ListBox.h"
 #include "tv/MsgBox.h"
+#include "windows/NamesCollection.h"
 #include "windows/Route.h"
 #include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace app {
 namespace {
 
-// A lost server connection ends the program, as the quit command would.
+// A lost server connection that is not opened again ends the program, as the quit command
+// would.
 void QuitOnConnectionEnd() {
     if (tv::TProgram::deskTop)
         tv::TProgram::deskTop->PutEvent(tv::TEvent::Command(tv::cmQuit));
+}
+
+// The user's QUIT, or reconnecting turned off in zirc.conf: an end is the end of the program.
+bool EndsTheProgram() {
+    return irc::Link.userQuit || !irc::Config.reconnect;
+}
+
+std::int64_t NowMs() {
+    return platform::clock().MonotonicMs();
 }
 
 } // namespace
@@ -41,7 +64,12 @@ TAfterScreen::~TAfterScreen() {
 
 TIrcApp::TIrcApp(std::unique_ptr<tv::TBackend> backend, net::SocketDriver* driver)
     : tv::TApplication(std::move(backend)), driver_(driver),
-      desktopPort_(std::make_unique<windows::TSessionRoutes>(QuitOnConnectionEnd)) {
+      desktopPort_(std::make_unique<windows::TSessionRoutes>([this] {
+          if (EndsTheProgram())
+              QuitOnConnectionEnd();
+          else
+              connectionEnded_ = true;
+      })) {
     irc::installDesktopPort(desktopPort_.get());
     InitViews();
     Connected = false;
@@ -70,11 +98,21 @@ void TIrcApp::Idle() {
     UpdateTileCommands();
     if (Connected) {
         irc::ReceiveStep();
+        irc::SendStep();
+        irc::WatchSilence();
         StopWatchingWhenGone();
         // What the last wait saw of the socket holds for this pass only; by the next one more
         // may have come, and while lines stream in the socket is asked again.
         if (driver_)
             driver_->NoteReadable(irc::IrcSocket.Handle, true);
+        if (std::exchange(connectionEnded_, false))
+            ConnectionLost();
+    } else if (reconnect_.Planned()) {
+        // A QUIT typed while no server listens has nobody to wait for.
+        if (irc::Link.userQuit)
+            QuitOnConnectionEnd();
+        else if (reconnect_.Due(NowMs()) && !connecting_)
+            Reconnect();
     }
     tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
 }
@@ -112,10 +150,20 @@ void TIrcApp::DescriptorPolled(int fd, bool readable) {
         driver_->NoteReadable(irc::IrcSocket.Handle, readable);
 }
 
+short TIrcApp::WatchedEvents(int fd) {
+    if (driver_ && fd == watchedFd_)
+        return driver_->WaitEvents(irc::IrcSocket.Handle);
+    return tv::TApplication::WatchedEvents(fd);
+}
+
 int TIrcApp::IdleTimeoutMs() {
-    const int clockMs = TClockGadget::MsToNextSecond();
-    const int namesMs = windows::NamesDeadlineTimeoutMs();
-    return namesMs < 0 ? clockMs : std::min(clockMs, namesMs);
+    int due = TClockGadget::MsToNextSecond();
+    const int more[] = {windows::NamesDeadlineTimeoutMs(),
+                        Connected ? irc::LinkTimeoutMs() : reconnect_.MsUntilDue(NowMs())};
+    for (const int ms : more)
+        if (ms >= 0)
+            due = std::min(due, ms);
+    return due;
 }
 
 void TIrcApp::OutOfMemory() {
@@ -126,9 +174,25 @@ void TIrcApp::OutOfMemory() {
 void TIrcApp::DosShell() {
     Suspend();
     platform::console().Write("Type EXIT to return...");
-    platform::RunCommandInterpreter();
+    if (Connected)
+        irc::HeldInput.Begin(irc::ReceiveLineUnfinished());
+    platform::RunCommandInterpreter([this] { return ShellPass(); }, watchedFd_);
     Resume();
     Redraw();
+}
+
+// While the shell has the terminal the connection is kept alive: PINGs answered, queued lines
+// sent; the other lines wait for the return. Nothing here may draw.
+bool TIrcApp::ShellPass() {
+    if (!Connected || irc::Link.Lost())
+        return false;
+    // The last wait of the event loop may have found the socket quiet; it has been a while.
+    if (driver_)
+        driver_->NoteReadable(irc::IrcSocket.Handle, true);
+    const bool alive = irc::HeldInput.ReadArrived();
+    irc::SendStep();
+    irc::WatchSilence();
+    return alive && !irc::Link.Lost();
 }
 
 void TIrcApp::SwitchVideoMode() {
@@ -147,18 +211,107 @@ std::vector<std::string> TIrcApp::OpenConnection(bool tls) {
     if (addrs.size() <= 1 && (addrs.empty() || !addrs.front().IsV6())) {
         // One IPv4 address, or none found, opens as it always has.
         const net::IpAddress addr = addrs.empty() ? net::IpAddress{} : addrs.front().Ipv4();
+        if (!addrs.empty())
+            irc::ShowText("", "",
+                          "-- Connecting to " + addrs.front().WithPort(irc::ServerPort) +
+                              (tls ? " (TLS)" : ""));
         Connected = net::TcpOpen(addr, 0, irc::ServerPort, options, irc::IrcSocket);
+        if (!addrs.empty() && !Connected &&
+            (driver_ == nullptr || driver_->LastOpenError().empty()))
+            report.push_back(OpenFailureLine(addrs.front().WithPort(irc::ServerPort),
+                                             irc::IrcSocket.ResultCode));
     } else {
         net::TDriverAddressList list = net::TDriverAddressList::Of(net::AlternateFamilies(addrs));
         Connected = net::TcpOpenList(list, 0, irc::ServerPort, options, irc::IrcSocket);
         report = ConnectReport(list, irc::ServerPort);
     }
+    irc::Link.Restart(NowMs());
+    connectedAtMs_ = NowMs();
     if (Connected && driver_) {
         watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
         if (watchedFd_ >= 0)
             WatchDescriptor(watchedFd_);
     }
     return report;
+}
+
+void TIrcApp::ConnectionLost() {
+    DropConnection();
+    // A connection that stood for a while was no failed attempt: the pauses start again.
+    if (NowMs() - connectedAtMs_ >= 60'000)
+        reconnect_.Succeeded();
+    ScheduleReconnect();
+}
+
+void TIrcApp::DropConnection() {
+    if (watchedFd_ >= 0)
+        UnwatchDescriptor(watchedFd_);
+    watchedFd_ = -1;
+    if (Connected)
+        net::TcpClose(irc::IrcSocket);
+    Connected = false;
+    connectionEnded_ = false;
+    // The lists fill again from the server's replies to the joins of the next connection,
+    // and what the server said of this session (its welcome, features, members) is forgotten.
+    irc::ResetSessionState();
+    deskTop->ForEach([](tv::TView* v) {
+        if (auto* w = dynamic_cast<windows::TSessionWindow*>(v); w && w->NamesList)
+            w->NamesList->NewList(new windows::TNamesCollection());
+    });
+}
+
+void TIrcApp::ScheduleReconnect() {
+    const std::int64_t pause = reconnect_.Schedule(NowMs());
+    irc::ShowText("", "",
+                  "-- Reconnecting in " + std::to_string((pause + 500) / 1000) +
+                      " s (Alt-X to quit)");
+}
+
+void TIrcApp::Reconnect() {
+    if (connecting_)
+        return;
+    reconnect_.Begin();
+    if (const std::string problem = PortProblem(irc::IrcHost.view()); !problem.empty()) {
+        irc::ShowText("", "", "Error - cannot connect to " + irc::IrcHost.str() + ": " + problem);
+        return;
+    }
+    std::vector<std::string> atStart = std::move(heldMessages_);
+    const std::vector<std::string> attempts = ResolveAndOpen();
+    // The look-up's messages of a reconnect are shown now, not kept for the end.
+    ShowOpenReport(std::exchange(heldMessages_, std::move(atStart)), attempts);
+    if (!Connected) {
+        ScheduleReconnect();
+        return;
+    }
+    irc::ShowText("", "", "-- Connected");
+    irc::ResetReceiveState();
+    irc::SendLogin();
+    irc::SendRejoin(OpenChannels());
+}
+
+void TIrcApp::ChangeServer() {
+    irc::ShowText("", "", "-- Changing server to " + irc::IrcHost.str());
+    if (Connected)
+        irc::SendQuit();
+    irc::SendStep();
+    DropConnection();
+    reconnect_.Succeeded();
+    Reconnect();
+}
+
+std::vector<std::string> TIrcApp::OpenChannels() const {
+    std::vector<std::string> found;
+    deskTop->ForEach([&found](tv::TView* v) {
+        if (auto* w = dynamic_cast<windows::TSessionWindow*>(v); w && w->IsChannel())
+            found.push_back(w->Name.str());
+    });
+    // The desktop lists the front-most first; joining from the back keeps the order of opening.
+    std::vector<std::string> channels;
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (std::none_of(channels.begin(), channels.end(),
+                         [&](const std::string& c) { return base::SameName(c, *it); }))
+            channels.push_back(*it);
+    return channels;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReconnectPlan.h"
 #include "tv/Application.h"
 
 #include <cstdint>
@@ -29,7 +30,8 @@ public:
     TAfterScreen(const TAfterScreen&) = delete;
     TAfterScreen& operator=(const TAfterScreen&) = delete;
 
-    // True once the connection to the IRC server was opened at start-up; never changed later.
+    // True while a connection to the IRC server is open: from a successful open until it is lost
+    // or given up for another.
     bool Connected = false;
 
 protected:
@@ -59,6 +61,10 @@ public:
     int IdleTimeoutMs() override;
     bool HasPendingWork() override;
     void DescriptorPolled(int fd, bool readable) override;
+    short WatchedEvents(int fd) override;
+
+    // Setup's Ok named another server: the connection moves to it, with the channels.
+    void ChangeServer();
 
     void DosShell();
     void SwitchVideoMode();
@@ -72,9 +78,26 @@ private:
     std::vector<std::string> OpenConnection(bool tls);
     // The nick and the server named on the command line replace the loaded ones.
     void ApplyCommandLine();
-    // Returns OpenConnection's lines about the addresses tried.
+    // Returns OpenConnection's lines about the addresses tried. While it runs, the screen and
+    // the keys are served; a quit then ends the attempt and the program.
     std::vector<std::string> ResolveAndOpen();
+    std::vector<std::string> LookUpAndOpen();
     void OpenSessionWindowAtStart();
+    // Shows in the "IRC session" window what an open said: the look-up's messages `held`, the
+    // addresses tried and why the open failed.
+    void ShowOpenReport(const std::vector<std::string>& held,
+                        const std::vector<std::string>& attempts);
+    // The connection ended without the user's QUIT: it is closed and, unless reconnecting is
+    // off, opened again after a pause.
+    void ConnectionLost();
+    void DropConnection();
+    // One pass of network work while the shell escape runs; false once there is nothing more
+    // to wait for on the socket.
+    bool ShellPass();
+    void ScheduleReconnect();
+    // Opens the connection again, logs in and joins the channels whose windows are open.
+    void Reconnect();
+    std::vector<std::string> OpenChannels() const;
     void UpdateTileCommands();
     void StopWatchingWhenGone();
 
@@ -83,6 +106,14 @@ private:
     // installed for as long as the application lives.
     std::unique_ptr<irc::TDesktopPort> desktopPort_;
     int watchedFd_ = -1;
+    // The protocol code reported the connection gone; the idle pass handles it.
+    bool connectionEnded_ = false;
+    // Start-up has opened the "IRC session" window and made its first attempt to connect.
+    bool started_ = false;
+    // A connection is being opened: nothing may start another meanwhile.
+    bool connecting_ = false;
+    std::int64_t connectedAtMs_ = 0;
+    TReconnectPlan reconnect_;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/SetupDialog.h"
 #include "app/UserDialogs.h"
+#include "base/TextUtil.h"
 #include "irc/Settings.h"
 #include "tv/MenuBar.h"
 #include "tv/StatusLine.h"
@@ -87,9 +88,15 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
     case cmInviteOnly:
         InviteOnlyDialog();
         break;
-    case cmSetup:
+    case cmSetup: {
+        const base::String host = irc::IrcHost;
         SetupDialog();
+        // Chosen while a connection is being opened, the new host serves the next attempt.
+        if (started_ && !connecting_ && !irc::IrcHost.empty() &&
+            !base::SameName(host.view(), irc::IrcHost.view()))
+            ChangeServer();
         break;
+    }
     default:
         return;
     }

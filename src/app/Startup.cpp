@@ -1,17 +1,21 @@
 #include "app/IrcApp.h"
 
 #include "app/Arguments.h"
+#include "app/ConnectPump.h"
 #include "app/HeldConsole.h"
 #include "app/LoginNames.h"
 #include "app/ParamLocation.h"
 #include "app/Params.h"
 #include "app/PortCheck.h"
 #include "app/SetupDialog.h"
+#include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
 #include "irc/Outgoing.h"
 #include "irc/Settings.h"
+#include "net/HostAddress.h"
 #include "net/Resolver.h"
 #include "net/SocketDriver.h"
+#include "tv/Commands.h"
 #include "tv/Desktop.h"
 #include "tv/MsgBox.h"
 #include "windows/SessionWindow.h"
@@ -46,22 +50,35 @@ void TIrcApp::Startup() {
     // A port that is not a number from 1 to 65535 is refused rather than dialled as whatever
     // its digits wrap to.
     const std::string portProblem = PortProblem(irc::IrcHost.view());
-    std::vector<std::string> attempts;
-    if (portProblem.empty())
-        attempts = ResolveAndOpen();
+    // The window comes first, so that it shows how the connection is coming along.
     OpenSessionWindowAtStart();
-    if (!portProblem.empty())
+    std::vector<std::string> attempts;
+    if (portProblem.empty()) {
+        attempts = ResolveAndOpen();
+    } else {
         irc::ShowText("", "",
                       "Error - cannot connect to " + irc::IrcHost.str() + ": " + portProblem);
-    for (const std::string& line : heldMessages_)
+    }
+    ShowOpenReport(heldMessages_, attempts);
+    if (Connected) {
+        irc::ShowText("", "", "-- Connected");
+        irc::SendLogin();
+    } else if (portProblem.empty() && !irc::IrcHost.empty() && irc::Config.reconnect) {
+        // A server that is down at start is tried again as one lost later would be.
+        ScheduleReconnect();
+    }
+    started_ = true;
+}
+
+void TIrcApp::ShowOpenReport(const std::vector<std::string>& held,
+                             const std::vector<std::string>& attempts) {
+    for (const std::string& line : held)
         irc::ShowText("", "", line);
     for (const std::string& line : attempts)
         irc::ShowText("", "", line);
     // A refused certificate would otherwise look like any unreachable server.
     if (!Connected && driver_ && !driver_->LastOpenError().empty())
         irc::ShowText("", "", driver_->LastOpenError());
-    if (Connected)
-        irc::SendLogin();
 }
 
 void TIrcApp::ApplyCommandLine() {
@@ -72,7 +89,21 @@ void TIrcApp::ApplyCommandLine() {
 }
 
 std::vector<std::string> TIrcApp::ResolveAndOpen() {
+    // The screen and the keys are served while the driver waits; a quit gives the open up.
+    TConnectPump pump(*this);
+    connecting_ = true;
+    std::vector<std::string> report = LookUpAndOpen();
+    connecting_ = false;
+    if (pump.QuitAsked())
+        PutEvent(tv::TEvent::Command(tv::cmQuit));
+    return report;
+}
+
+std::vector<std::string> TIrcApp::LookUpAndOpen() {
     bool tls = false;
+    const base::String host = net::HostOfHostPort(irc::IrcHost);
+    if (!host.empty() && !net::HostAddress::Parse(host.view()))
+        irc::ShowText("", "", "-- Looking up " + host.str());
     {
         // A failed look-up is reported on the console, which would draw over the screen: the
         // message is held, shown in the "IRC session" window and written out at the end.

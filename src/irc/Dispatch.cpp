@@ -3,13 +3,16 @@
 #include "base/TextUtil.h"
 #include "irc/Ctcp.h"
 #include "irc/DesktopPort.h"
+#include "irc/HeldInput.h"
 #include "irc/IrcLine.h"
+#include "irc/Link.h"
 #include "irc/NamesReply.h"
 #include "irc/Numerics.h"
 #include "irc/Outgoing.h"
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "irc/ShownText.h"
+#include "net/DriverResult.h"
 #include "net/TcpDriver.h"
 #include "platform/Speaker.h"
 
@@ -201,13 +204,19 @@ void OnPing(TIrcLine& l) {
     ShowText(SessionName, Notice, "PING PONG --");
 }
 
+// The server's last word before it closes the link; shown with the close.
+void OnError(TIrcLine& l) {
+    Link.serverError = l.Params.From(0).str();
+    SkipRestOfLine(l);
+}
+
 struct CommandRow {
     std::string_view word;
     void (*handle)(TIrcLine&);
 };
 
 // Tested in this order; the first equal word selects the handling.
-constexpr std::array<CommandRow, 11> CommandTable = {{
+constexpr std::array<CommandRow, 12> CommandTable = {{
     {"privmsg", OnMessage},
     {"notice", OnMessage},
     {"join", OnJoin},
@@ -219,6 +228,7 @@ constexpr std::array<CommandRow, 11> CommandTable = {{
     {"topic", OnTopic},
     {"quit", OnQuit},
     {"ping", OnPing},
+    {"error", OnError},
 }};
 
 void OnOther(TIrcLine& l) {
@@ -255,17 +265,47 @@ void GoOnWithRest(TIrcLine& l) {
     }
 }
 
+// Why a connection that is no longer alive ended, in words for the user.
+std::string CloseReason(std::uint8_t state) {
+    if (!Link.serverError.empty())
+        return "Closed by the server: " + Link.serverError;
+    switch (state) {
+    case net::csPeerClosed:
+        return "The server closed the connection";
+    case net::csReset:
+        return "Connection reset by the server";
+    default:
+        return "Connection lost: the server can no longer be reached";
+    }
+}
+
+// Shows why the connection ended and tells the windows, once; they decide whether it is opened
+// again or the program ends.
+void EndConnection() {
+    if (Link.ended)
+        return;
+    Link.ended = true;
+    ShowText(SessionName, Notice, Link.lostReason);
+    desktopPort().ConnectionEnded();
+}
+
 } // namespace
 
 void ReceiveStep() {
     dataWaiting = false;
-    if (!net::TcpAlive(IrcSocket)) {
-        desktopPort().ConnectionEnded();
-        return;
+    // What was kept while the shell ran is taken up before the end of the connection is.
+    if (!HeldInput.Waiting()) {
+        if (!Link.Lost() && !net::TcpAlive(IrcSocket))
+            Link.MarkLost(CloseReason(IrcSocket.State));
+        if (Link.Lost()) {
+            EndConnection();
+            return;
+        }
     }
-    dataWaiting = net::TcpDataWaiting(IrcSocket);
+    dataWaiting = HeldInput.Waiting() || net::TcpDataWaiting(IrcSocket);
     if (!dataWaiting)
         return;
+    NoteHeard();
     TIrcLine line;
     if (unfinished.held) {
         line = unfinished.line;
@@ -287,9 +327,14 @@ bool ReceiveDataWaiting() {
     return dataWaiting;
 }
 
+bool ReceiveLineUnfinished() {
+    return unfinished.held;
+}
+
 void ResetReceiveState() {
     dataWaiting = false;
     unfinished = TUnfinishedLine{};
+    HeldInput.Clear();
 }
 
 } // namespace irc

@@ -12,6 +12,9 @@ void ReceiveStep();
 // with input served in between.
 bool ReceiveDataWaiting();
 
+// The last receive step stopped inside a line whose rest has not arrived yet.
+bool ReceiveLineUnfinished();
+
 // Forgets what the receive steps carry from one to the next (a line whose end has not been
 // read, the last data-waiting answer), as before the first server line. Tests call it so that
 // one test's half-read line is not taken up by the next in the same process.

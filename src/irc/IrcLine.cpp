@@ -3,6 +3,7 @@
 #include "base/TextUtil.h"
 #include "base/TextWidth.h"
 #include "irc/DesktopPort.h"
+#include "irc/HeldInput.h"
 #include "irc/Settings.h"
 #include "net/TcpDriver.h"
 
@@ -14,13 +15,16 @@ namespace {
 
 constexpr std::size_t MaxRead = base::String::Capacity;
 
+// Lines kept while the shell ran come first: they arrived before anything still in the driver.
 void Read(base::String& into, std::size_t most, bool& complete) {
+    if (HeldInput.Waiting())
+        return HeldInput.Read(into, most, complete);
     net::TcpRead(into, static_cast<std::uint8_t>(most), ReadTimeoutSeconds, complete, IrcSocket);
 }
 
 // Received bytes are waiting, so a read returns without waiting for the server.
 bool MoreArrived() {
-    return net::TcpDataWaiting(IrcSocket);
+    return HeldInput.Waiting() || net::TcpDataWaiting(IrcSocket);
 }
 
 // Continuation lines are indented by as many columns as the prefix is drawn in, so that they

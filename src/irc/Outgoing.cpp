@@ -1,9 +1,18 @@
 #include "irc/Outgoing.h"
 
 #include "base/TextUtil.h"
+#include "irc/ChannelKeys.h"
+#include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
+#include "irc/Link.h"
 #include "irc/Settings.h"
 #include "net/TcpDriver.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace irc {
 namespace {
@@ -22,10 +31,108 @@ base::String WithoutLineEnds(std::string_view text) {
     return r;
 }
 
+std::int64_t Now() {
+    return platform::clock().MonotonicMs();
+}
+
+SendQueue::Rate ConfiguredRate() {
+    return {Config.floodBurst, Config.floodIntervalMs};
+}
+
+// The server has taken nothing of what waits in the driver for SendStallMs: it is gone, or
+// stuck, and waiting longer only holds every line typed since.
+void WatchStall(std::int64_t now, std::uint16_t unsent) {
+    if (unsent == 0) {
+        Link.stallSinceMs.reset();
+    } else if (!Link.stallSinceMs || unsent < Link.lastUnsent) {
+        Link.stallSinceMs = now;
+    } else if (now - *Link.stallSinceMs >= SendStallMs) {
+        Link.MarkLost("The server has taken nothing we sent for " +
+                      std::to_string(SendStallMs / 1000) + " s: connection given up");
+    }
+    Link.lastUnsent = unsent;
+}
+
+void ShowDropped() {
+    std::map<std::string, int> perWindow;
+    for (std::string& window : Link.queue.TakeDropped())
+        ++perWindow[std::move(window)];
+    for (const auto& [window, count] : perWindow)
+        ShowText(window, "-- ",
+                 "Outgoing queue full: " + std::to_string(count) +
+                     (count == 1 ? " waiting line dropped" : " waiting lines dropped"));
+}
+
 } // namespace
 
+void SendLineFrom(std::string_view window, std::string_view text) {
+    const base::String line = WithoutLineEnds(text);
+    const SendClass kind = SendClassOf(line);
+    if (kind == SendClass::Unpaced)
+        Link.userQuit = true;
+    ChannelKeys.NoteSentLine(line.view());
+    Link.queue.Push(line, window, kind);
+    SendStep();
+}
+
 void SendLine(std::string_view text) {
-    net::TcpWrite(WithoutLineEnds(text), true, false, IrcSocket);
+    SendLineFrom("", text);
+}
+
+void SendStep() {
+    if (Link.Lost())
+        return;
+    const std::int64_t now = Now();
+    net::TcpFlush(IrcSocket);
+    std::uint16_t unsent = IrcSocket.ResultCode == 0 ? IrcSocket.StatusCx : 0;
+    while (unsent < DriverBacklogBytes) {
+        std::optional<SendQueue::Line> line = Link.queue.TakeDue(now, ConfiguredRate());
+        if (!line)
+            break;
+        net::TcpWriteQueued(base::String(line->text), IrcSocket);
+        unsent = IrcSocket.StatusCx;
+    }
+    WatchStall(now, unsent);
+    ShowDropped();
+}
+
+void NoteHeard() {
+    Link.lastHeardMs = Now();
+    Link.pingSentMs.reset();
+}
+
+void WatchSilence() {
+    if (Link.Lost())
+        return;
+    const std::int64_t now = Now();
+    if (!Link.pingSentMs && now - Link.lastHeardMs >= SilenceMs) {
+        Link.pingSentMs = now;
+        // Not a flood-paced line: the question must reach the server before it gives up on us.
+        Link.queue.Push("PING :zirc", "", SendClass::Unpaced);
+        SendStep();
+    } else if (Link.pingSentMs && now - *Link.pingSentMs >= PingAnswerMs) {
+        Link.MarkLost("No answer from the server for " + std::to_string(PingAnswerMs / 1000) +
+                      " s after our PING (silent for " + std::to_string(SilenceMs / 1000) +
+                      " s): connection given up");
+    }
+}
+
+int LinkTimeoutMs() {
+    if (Link.Lost())
+        return -1;
+    const std::int64_t now = Now();
+    std::int64_t due = Link.queue.MsUntilDue(now, ConfiguredRate());
+    const auto take = [&due](std::int64_t ms) {
+        ms = std::max<std::int64_t>(ms, 0);
+        due = due < 0 ? ms : std::min(due, ms);
+    };
+    if (Link.pingSentMs)
+        take(*Link.pingSentMs + PingAnswerMs - now);
+    else
+        take(Link.lastHeardMs + SilenceMs - now);
+    if (Link.stallSinceMs)
+        take(*Link.stallSinceMs + SendStallMs - now);
+    return static_cast<int>(std::min<std::int64_t>(due, 1 << 30));
 }
 
 void SendLogin() {
@@ -34,20 +141,47 @@ void SendLogin() {
     SendLine("NICK " + NickName);
 }
 
+void SendRejoin(const std::vector<std::string>& channels) {
+    for (const std::string& line : RejoinLines(channels))
+        SendLine(line);
+}
+
 void SendTypedLine(std::string_view name, std::string_view s) {
+    ComposeAndSend(name, s);
+    ShowWaiting(name);
+}
+
+void SendTypedLines(std::string_view name, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        ComposeAndSend(name, line);
+    ShowWaiting(name);
+}
+
+void ComposeAndSend(std::string_view name, std::string_view s) {
     base::String line(s);
     if (line.starts_with('/')) {
         if (base::LowerCase(base::FirstWord(line)).view() == "/msg")
             line = "/privmsg " + base::AfterFirstWord(line);
-        SendLine(line.view().substr(1));
-        return;
+        SendLineFrom(name, line.view().substr(1));
+    } else if (name.empty() || name.front() == '$') {
+        SendLineFrom(name, line);
+    } else {
+        ShowText(name, "<" + NickName + "> ", line);
+        SendLineFrom(name, base::String("PRIVMSG ") + name + " :" + line);
     }
-    if (name.empty() || name.front() == '$') {
-        SendLine(line);
+}
+
+void ShowWaiting(std::string_view name) {
+    const std::size_t waiting = Link.queue.WaitingFrom(name);
+    if (waiting == 0)
         return;
-    }
-    ShowText(name, "<" + NickName + "> ", line);
-    SendLine(base::String("PRIVMSG ") + name + " :" + line);
+    ShowText(name, "-- ",
+             std::to_string(waiting) + (waiting == 1 ? " line waits" : " lines wait") +
+                 " to be sent (one every " + std::to_string(Config.floodIntervalMs / 1000) +
+                 (Config.floodIntervalMs % 1000 == 0
+                      ? ""
+                      : "." + std::to_string(Config.floodIntervalMs % 1000 / 100)) +
+                 " s)");
 }
 
 void SendPart(std::string_view channel) {

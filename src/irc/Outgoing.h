@@ -1,21 +1,46 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace irc {
 
-// Every line the client sends goes out through SendLine: one write on the server connection,
-// the driver adding the line end. Nothing is checked, queued or retried.
+// Every line the client sends goes out through the connection's send queue (irc/Link.h): a
+// PONG ahead of everything, a QUIT without waiting its turn, every other line at the flood
+// rate of zirc.conf. What may go now is handed to the driver at once; the driver adds the
+// line end. CR and LF never go out inside a line.
 void SendLine(std::string_view text);
+// The same for a line typed in the window named `window`, which is told when its lines wait.
+void SendLineFrom(std::string_view window, std::string_view text);
+// Hands the driver what may go now and gives up a connection whose server takes nothing for
+// SendStallMs. Called by every send and on every idle pass.
+void SendStep();
+// Bytes arrived from the server.
+void NoteHeard();
+// After SilenceMs without a byte from the server, asks it with a PING; without an answer in
+// PingAnswerMs the connection counts as lost.
+void WatchSilence();
+// Milliseconds until the send queue or the silence watch has something due; -1 when nothing.
+int LinkTimeoutMs();
+// Shows in the window named `name` how many of its lines wait for their turn, if any do.
+void ShowWaiting(std::string_view name);
 
 // The login: "USER <user> 1 1 :<full name>", then "NICK <nick>".
 void SendLogin();
+
+// Joins again, with their keys, the channels of a connection that was lost.
+void SendRejoin(const std::vector<std::string>& channels);
 
 // Composes and sends a line typed into the session window named `name`, with the local echo
 // in channel and query windows: "/" lines go out raw without the slash ("/msg" becoming
 // "privmsg"); the "IRC session" window and the listing window send the text unchanged; other
 // windows echo it behind "<nick> " and send it as a PRIVMSG to the window's name.
 void SendTypedLine(std::string_view name, std::string_view s);
+// The same for several lines (a paste), the window told once how many wait.
+void SendTypedLines(std::string_view name, const std::vector<std::string>& lines);
+// SendTypedLine without the word on waiting lines.
+void ComposeAndSend(std::string_view name, std::string_view s);
 
 void SendPart(std::string_view channel);                          // "PART #c"
 void SendQuit();                                                  // "QUIT"

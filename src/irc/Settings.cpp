@@ -1,7 +1,9 @@
 #include "irc/Settings.h"
 
+#include "irc/ChannelKeys.h"
 #include "irc/ClientConfig.h"
 #include "irc/DesktopPort.h"
+#include "irc/Link.h"
 #include "irc/SessionState.h"
 
 namespace irc {
@@ -26,6 +28,8 @@ void ResetSettings() {
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
+    Link = TLink{};
+    ChannelKeys.Clear();
     installDesktopPort(nullptr);
 }
 

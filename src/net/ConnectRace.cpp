@@ -19,6 +19,9 @@ DriverResult ConnectError(int error) {
         return drRefused;
     case ETIMEDOUT:
         return drTimedOut;
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+        return drUnreachable;
     default:
         return drFailed;
     }
@@ -79,8 +82,8 @@ bool WaitForAny(std::vector<Running>& running, std::vector<pollfd>& fds, std::in
     for (const Running& r : running)
         fds.push_back({r.fd.Get(), POLLOUT, 0});
     const std::int64_t left = std::max<std::int64_t>(wakeMs - platform::clock().MonotonicMs(), 0);
-    const int n =
-        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
+    const int n = PollForDriver(fds.data(), fds.size(),
+                                static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
     return n > 0;
 }
 
@@ -115,7 +118,7 @@ RaceOutcome RaceConnect(std::span<ConnectAttempt> attempts, std::uint16_t port,
             }
             continue;
         }
-        if (running.empty() || now >= deadlineMs)
+        if (running.empty() || now >= deadlineMs || WaitCancelled())
             break;
         const std::int64_t wake =
             next < attempts.size() ? std::min(deadlineMs, nextStartMs) : deadlineMs;

@@ -16,7 +16,9 @@ enum DriverResult : std::uint8_t {
     drBadFunction = 6,
     drNoSocket = 7,
     drTlsFailed = 8,
-    drAbandoned = 9, // an attempt of an address-list open given up when another one connected
+    drAbandoned = 9,    // an attempt of an address-list open given up when another one connected
+    drUnreachable = 10, // no route to the host or its network
+    drBufferFull = 11,  // a queued write found the send buffer full; nothing was taken
 };
 
 enum ConnectionState : std::uint8_t {
@@ -24,6 +26,7 @@ enum ConnectionState : std::uint8_t {
     csEstablished = 4,
     csPeerClosed = 7,
     csBroken = 8,
+    csReset = 9, // the peer reset the connection
 };
 
 } // namespace net

@@ -133,6 +133,8 @@ void SocketDriver::Interrupt(platform::Registers& regs) {
         return TcpWrite(regs);
     case fnTcpStatus:
         return TcpStatus(regs);
+    case fnTcpFlush:
+        return TcpFlush(regs);
     case fnUdpOpen:
         return UdpOpen(regs);
     case fnUdpClose:
@@ -220,8 +222,32 @@ void SocketDriver::TcpWrite(platform::Registers& regs) {
         return;
     }
     const std::size_t len = std::min<std::size_t>(regs.CX, 255);
-    c->WriteLine(std::span<const char>(static_cast<const char*>(regs.EsDi), len));
+    const std::span<const char> text(static_cast<const char*>(regs.EsDi), len);
+    if ((regs.AL() & WriteQueued) == 0) {
+        c->WriteLine(text);
+        regs.SetDL(drOk);
+        return;
+    }
+    const bool taken = c->QueueLine(text);
+    regs.CX = static_cast<std::uint16_t>(std::min<std::size_t>(c->Unsent(), 0xFFFF));
+    regs.SetDL(taken ? drOk : drBufferFull);
+}
+
+void SocketDriver::TcpFlush(platform::Registers& regs) {
+    TcpConnection* c = Tcp(regs.BX);
+    if (c == nullptr) {
+        regs.CX = 0;
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    c->FlushQueued();
+    regs.CX = static_cast<std::uint16_t>(std::min<std::size_t>(c->Unsent(), 0xFFFF));
     regs.SetDL(drOk);
+}
+
+short SocketDriver::WaitEvents(std::uint16_t handle) const {
+    const TcpConnection* c = Tcp(handle);
+    return c ? c->WaitEvents() : 0;
 }
 
 void SocketDriver::TcpStatus(platform::Registers& regs) {
@@ -238,7 +264,7 @@ void SocketDriver::TcpStatus(platform::Registers& regs) {
     // The record lives as long as the connection and is filled once, at connect time.
     regs.EsDi = const_cast<TDriverConnInfo*>(&c->Info());
     regs.AX = s.waiting;
-    regs.CX = 0;
+    regs.CX = s.unsent;
     regs.SetDH(s.state);
     regs.SetDL(drOk);
 }

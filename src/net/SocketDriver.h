@@ -39,6 +39,9 @@ public:
     // What the event loop's poll() just saw of that descriptor. After a poll that found it
     // quiet, status calls need not ask the socket again until a poll finds it readable.
     void NoteReadable(std::uint16_t handle, bool readable);
+    // The poll() events that handle's descriptor waits for: input, and room to send while
+    // queued bytes wait.
+    short WaitEvents(std::uint16_t handle) const;
     // The server name that the next TCP open with the OpenTls option checks the certificate
     // against (and sends as the server name). The registers carry only the address, so the
     // caller names the host here, just before that open; the name serves that one open. When
@@ -72,6 +75,7 @@ private:
     void TcpRead(platform::Registers& regs);
     void TcpWrite(platform::Registers& regs);
     void TcpStatus(platform::Registers& regs);
+    void TcpFlush(platform::Registers& regs);
     void UdpOpen(platform::Registers& regs);
     void UdpReceive(platform::Registers& regs);
     void UdpSend(platform::Registers& regs);

@@ -50,7 +50,9 @@ TcpConnection::TcpConnection(std::unique_ptr<Transport> transport, const TDriver
 ConnectionState TcpConnection::State() const {
     if (ReceiveEnded())
         return receiveEnd_;
-    return sendBroken_ ? csBroken : csEstablished;
+    if (sendBroken_)
+        return sendReset_ ? csReset : csBroken;
+    return csEstablished;
 }
 
 bool TcpConnection::Fill() {
@@ -74,7 +76,7 @@ bool TcpConnection::Fill() {
             receiveEnd_ = csPeerClosed;
             return got;
         case Transport::Result::Failed:
-            receiveEnd_ = csBroken;
+            receiveEnd_ = r.error == ECONNRESET ? csReset : csBroken;
             return got;
         }
     }
@@ -110,6 +112,11 @@ TcpConnection::ReadResult TcpConnection::Read(std::span<char> out, std::size_t m
 }
 
 void TcpConnection::WriteLine(std::span<const char> text) {
+    // A line written at once behind queued bytes would jump ahead of them.
+    if (!unsent_.empty() && FlushQueued() && !unsent_.empty()) {
+        QueueLine(text);
+        return;
+    }
     if (sendBroken_)
         return;
     std::array<char, 257> line{};
@@ -141,6 +148,42 @@ void TcpConnection::WriteLine(std::span<const char> text) {
     }
 }
 
+bool TcpConnection::QueueLine(std::span<const char> text) {
+    if (sendBroken_)
+        return true; // nothing more goes out; the status tells why
+    if (unsent_.size() >= SendBufferLimit)
+        return false;
+    const std::size_t len = std::min<std::size_t>(text.size(), 255);
+    unsent_.append(text.data(), len);
+    unsent_ += "\r\n";
+    FlushQueued();
+    return true;
+}
+
+bool TcpConnection::FlushQueued() {
+    while (!unsent_.empty() && !sendBroken_) {
+        const Transport::Outcome sent = transport_->Send(unsent_);
+        switch (sent.result) {
+        case Transport::Result::Done:
+            unsent_.erase(0, sent.bytes);
+            break;
+        case Transport::Result::WouldBlock:
+            return true;
+        case Transport::Result::Closed:
+        case Transport::Result::Failed:
+            sendBroken_ = true;
+            sendReset_ = sent.error == ECONNRESET;
+            unsent_.clear();
+            return false;
+        }
+    }
+    return !sendBroken_;
+}
+
+short TcpConnection::WaitEvents() const {
+    return unsent_.empty() ? POLLIN : transport_->WaitEvents(POLLOUT) | POLLIN;
+}
+
 TcpConnection::Status TcpConnection::Poll() {
     const bool finished = State() != csEstablished;
     // Bytes held decrypted inside the transport are invisible to poll(), so they are taken
@@ -148,7 +191,8 @@ TcpConnection::Status TcpConnection::Poll() {
     if (buffer_.Waiting(finished) == 0 && (!knownQuiet_ || transport_->Pending()))
         Fill();
     const std::size_t waiting = buffer_.Waiting(State() != csEstablished);
-    return {State(), static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF))};
+    return {State(), static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF)),
+            static_cast<std::uint16_t>(std::min<std::size_t>(unsent_.size(), 0xFFFF))};
 }
 
 } // namespace net

@@ -48,12 +48,24 @@ public:
         bool complete = false;
     };
     ReadResult Read(std::span<char> out, std::size_t most, std::int64_t timeoutMs);
-    // Sends the text followed by CR LF.
+    // Sends the text followed by CR LF, waiting for a full socket buffer to drain.
     void WriteLine(std::span<const char> text);
+    // The most that queued writes hold unsent before they refuse more.
+    static constexpr std::size_t SendBufferLimit = 16 * 1024;
+    // Adds the text and CR LF to the bytes waiting to be sent and sends what the socket takes
+    // now, never waiting. False, and nothing taken, when SendBufferLimit bytes are waiting.
+    bool QueueLine(std::span<const char> text);
+    // Sends what the socket takes of the queued bytes without waiting; false once the stream
+    // is broken.
+    bool FlushQueued();
+    std::size_t Unsent() const { return unsent_.size(); }
+    // What to poll() for: input always, and the socket's room while queued bytes wait.
+    short WaitEvents() const;
 
     struct Status {
         ConnectionState state = csNone;
         std::uint16_t waiting = 0;
+        std::uint16_t unsent = 0; // queued bytes not yet taken by the socket
     };
     Status Poll();
     // Told by whoever polls the descriptor: while it is known to be quiet, Poll() answers from
@@ -74,7 +86,9 @@ private:
     TDriverConnInfo info_;
     LineBuffer buffer_;
     ConnectionState receiveEnd_ = csEstablished; // how receiving ended, if it has
+    std::string unsent_;
     bool sendBroken_ = false;
+    bool sendReset_ = false;
     bool knownQuiet_ = false;
 };
 

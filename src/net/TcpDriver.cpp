@@ -148,6 +148,26 @@ void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec
     CallDriver();
 }
 
+bool TcpWriteQueued(base::String text, TSocketRec& rec) {
+    SetFunction(fnTcpWrite, static_cast<std::uint8_t>(WriteQueued | 6));
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.CX = static_cast<std::uint16_t>(text.size());
+    DriverRegs.DX = 0;
+    DriverRegs.EsDi = text.data();
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.StatusCx = DriverRegs.CX;
+    return rec.ResultCode == 0;
+}
+
+void TcpFlush(TSocketRec& rec) {
+    SetFunction(fnTcpFlush, 0);
+    DriverRegs.BX = rec.Handle;
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.StatusCx = DriverRegs.CX;
+}
+
 void TcpStatus(TSocketRec& rec) {
     SetFunction(fnTcpStatus, 0);
     DriverRegs.BX = rec.Handle;

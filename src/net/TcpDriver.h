@@ -38,6 +38,9 @@ enum DriverFunction : std::uint8_t {
     fnTcpRead = 0x12,
     fnTcpWrite = 0x13,
     fnTcpStatus = 0x14,
+    // Sends what the socket takes now of the bytes queued by WriteQueued writes; CX returns the
+    // bytes still unsent.
+    fnTcpFlush = 0x15,
     fnUdpOpen = 0x20,
     fnUdpClose = 0x21,
     fnUdpReceive = 0x22,
@@ -57,6 +60,10 @@ inline constexpr std::uint8_t OpenTls = 0x01;
 // The driver starts the attempts in list order, each after the one before has failed or had a
 // short head start, keeps the first that connects and writes back how each went.
 inline constexpr std::uint8_t OpenAddressList = 0x02;
+// TCP write option (AL): the line joins the driver's send queue and what the socket takes goes
+// out at once; the call never waits. DL is drBufferFull when the queue cannot take it, and CX
+// returns the bytes still unsent, as TCP status does.
+inline constexpr std::uint8_t WriteQueued = 0x10;
 
 // Program-wide module state, set once by FindTcpDriver.
 extern bool TcpDriverFound;
@@ -84,6 +91,11 @@ void TcpClose(TSocketRec& rec);
 bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
              TSocketRec& rec);
 void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec);
+// Queues a line without waiting (WriteQueued); false when the driver's queue is full.
+// rec.StatusCx then holds the bytes still unsent.
+bool TcpWriteQueued(base::String text, TSocketRec& rec);
+// Sends what the socket takes now of the queued bytes; rec.StatusCx holds the bytes still unsent.
+void TcpFlush(TSocketRec& rec);
 void TcpStatus(TSocketRec& rec);
 bool TcpAlive(TSocketRec& rec);
 bool TcpDataWaiting(TSocketRec& rec);

@@ -149,8 +149,8 @@ Transport::Outcome TlsTransport::Failure(int ret, bool writing) {
         // After a failed system call OpenSSL must not be used to send a close notice.
         broken_ = true;
         if (writing && (savedErrno == EPIPE || savedErrno == ECONNRESET))
-            return {Result::Closed, 0};
-        return {Result::Failed, 0};
+            return {Result::Closed, 0, savedErrno};
+        return {Result::Failed, 0, savedErrno};
     default:
         broken_ = true;
         return {Result::Failed, 0};

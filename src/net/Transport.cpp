@@ -16,7 +16,7 @@ Transport::Outcome PlainTransport::Receive(std::span<char> into) {
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return {Result::WouldBlock, 0};
-        return {Result::Failed, 0};
+        return {Result::Failed, 0, errno};
     }
 }
 
@@ -30,8 +30,8 @@ Transport::Outcome PlainTransport::Send(std::span<const char> bytes) {
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return {Result::WouldBlock, 0};
         if (errno == EPIPE || errno == ECONNRESET)
-            return {Result::Closed, 0};
-        return {Result::Failed, 0};
+            return {Result::Closed, 0, errno};
+        return {Result::Failed, 0, errno};
     }
 }
 

@@ -15,6 +15,7 @@ public:
     struct Outcome {
         Result result = Result::Failed;
         std::size_t bytes = 0;
+        int error = 0; // errno of a failed system call, for the user's reason
     };
 
     virtual ~Transport() = default;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,16 +19,25 @@ std::string CommandInterpreter() {
     return "/bin/sh";
 }
 
-bool RunCommandInterpreter() {
+bool RunCommandInterpreter(const std::function<bool()>& meanwhile, int wakeFd, int periodMs) {
     const std::string shell = CommandInterpreter();
     char* const argv[] = {const_cast<char*>(shell.c_str()), nullptr};
     pid_t pid = 0;
     if (::posix_spawn(&pid, shell.c_str(), nullptr, nullptr, argv, environ) != 0)
         return false;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, meanwhile ? WNOHANG : 0);
+        if (done == pid || (done < 0 && errno != EINTR))
+            return true;
+        if (done == 0) {
+            if (!meanwhile())
+                wakeFd = -1;
+            // The child's end is not a descriptor to wait on, so the wait is bounded.
+            pollfd fd{wakeFd, POLLIN, 0};
+            ::poll(&fd, wakeFd >= 0 ? 1 : 0, periodMs);
+        }
     }
-    return true;
 }
 
 } // namespace platform

@@ -50,6 +50,9 @@ inline constexpr TKeyCode
 // Shift-state bits reported with a key.
 inline constexpr std::uint16_t kbRightShift = 0x0001, kbLeftShift = 0x0002, kbShift = 0x0003,
                                kbCtrlShift = 0x0004, kbAltShift = 0x0008;
+// Marks the blank that stands for a line break inside a bracketed paste: an input line takes it
+// as a blank, and a window that sends lines may take it as the end of one.
+inline constexpr std::uint16_t kbPastedBreak = 0x8000;
 
 // The scan code that a PC keyboard gives a letter or digit key, for building Alt codes.
 std::uint8_t ScanCodeOfLetter(char c);

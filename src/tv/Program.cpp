@@ -157,6 +157,21 @@ void TProgram::GetEvent(TEvent& event) {
     event = TEvent{};
 }
 
+bool TProgram::TakeReadyEvent(TEvent& event) {
+    if (!TakeQueuedEvent(event) && !TakeBackendEvent(event))
+        return false;
+    OfferToStatusLine(event);
+    return true;
+}
+
+std::vector<int> TProgram::InputDescriptors() const {
+    std::vector<int> fds;
+    for (const int fd : {backend_->InputFd(), backend_->WakeFd()})
+        if (fd >= 0)
+            fds.push_back(fd);
+    return fds;
+}
+
 void TProgram::PutEvent(const TEvent& event) {
     pending_.push_back(event);
 }
@@ -204,6 +219,10 @@ void TProgram::UnwatchDescriptor(int fd) {
 
 void TProgram::DescriptorPolled(int, bool) {}
 
+short TProgram::WatchedEvents(int) {
+    return POLLIN;
+}
+
 void TProgram::WaitForInput() {
     std::vector<pollfd> fds;
     const bool headless = backend_->InputFd() < 0 && backend_->WakeFd() < 0;
@@ -212,7 +231,7 @@ void TProgram::WaitForInput() {
             fds.push_back(pollfd{fd, POLLIN, 0});
     const std::size_t terminalFds = fds.size();
     for (const int fd : watched_)
-        fds.push_back(pollfd{fd, POLLIN, 0});
+        fds.push_back(pollfd{fd, WatchedEvents(fd), 0});
     int timeout = -1;
     for (const int t : {IdleTimeoutMs(), backend_->PendingInputTimeoutMs()})
         if (t >= 0)

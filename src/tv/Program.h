@@ -47,6 +47,12 @@ public:
     void PutEvent(const TEvent& event) override;
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
+    // An event that is ready now (queued, or from the terminal, with the status line's keys
+    // made commands), without an idle pass and without waiting; false when there is none. For
+    // a program that serves its keys while it waits on something else.
+    bool TakeReadyEvent(TEvent& event);
+    // The descriptors the terminal's input arrives on (none for the headless backend).
+    std::vector<int> InputDescriptors() const;
     // Milliseconds until the application has something due (a clock second, a deadline), or -1.
     virtual int IdleTimeoutMs();
     // True while the application has work waiting (received data not yet read); the loop then
@@ -56,6 +62,9 @@ public:
     void UnwatchDescriptor(int fd);
     // After each wait: whether poll() found a watched descriptor readable.
     virtual void DescriptorPolled(int fd, bool readable);
+    // The poll() events a watched descriptor waits for (POLLIN unless the application also
+    // waits for room to write).
+    virtual short WatchedEvents(int fd);
 
     virtual void OutOfMemory();
     // Returns `p` when it is usable; otherwise destroys it (if any), calls OutOfMemory and

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace windows {
@@ -212,6 +213,9 @@ void TSessionWindow::InputKey(tv::TEvent& event) {
             return;
     }
     const tv::TKeyCode code = event.keyDown.keyCode;
+    if (code == tv::kbSpace && (event.keyDown.controlKeyState & tv::kbPastedBreak) != 0 &&
+        Current == InputLine)
+        return PastedBreak(event);
     if (code == tv::kbTab)
         return CompleteWord(event);
     completion_.Reset();
@@ -229,6 +233,35 @@ void TSessionWindow::TypedLine(tv::TEvent& event) {
     irc::SendTypedLine(Name, text);
     InputLine->SetText("");
     ClearEvent(event);
+}
+
+// A line break inside a paste ends a pasted line: it waits, with the others of the paste, until
+// the paste is over, and the text after the last break stays in the input line.
+void TSessionWindow::PastedBreak(tv::TEvent& event) {
+    if (!InputLine->Data.empty())
+        pasted_.emplace_back(InputLine->Data);
+    InputLine->SetText("");
+    lastPastedMs_ = platform::clock().MonotonicMs();
+    ClearEvent(event);
+}
+
+// A paste arrives in one burst; once no break has come for a moment it is over. Its lines go
+// out one by one through the flood queue, after a question when there are many.
+void TSessionWindow::SendPasted() {
+    if (pasted_.empty() || platform::clock().MonotonicMs() - lastPastedMs_ < PasteSettleMs)
+        return;
+    const std::vector<std::string> lines = std::exchange(pasted_, {});
+    if (lines.size() > MostPastedWithoutAsking) {
+        const std::string where = Name.empty() ? std::string("the server") : Name.str();
+        const std::string question =
+            "Send " + std::to_string(lines.size()) + " lines to " + where + "?";
+        if (tv::MessageBox(question, tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) !=
+            tv::cmYes)
+            return;
+    }
+    for (const std::string& line : lines)
+        history_.Add(line);
+    irc::SendTypedLines(Name, lines);
 }
 
 // Tab completes only in the input line; elsewhere, and with no word before the cursor, it
@@ -353,6 +386,7 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
     case cmNameChange:
         return NameChange(event);
     case cmIdleTick:
+        SendPasted();
         return IdleTick();
     default:
         return;

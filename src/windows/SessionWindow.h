@@ -9,7 +9,9 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 class TInputLine;
@@ -85,6 +87,8 @@ private:
     void NameRemove(tv::TEvent& event);
     void NameChange(tv::TEvent& event);
     void IdleTick();
+    void PastedBreak(tv::TEvent& event);
+    void SendPasted();
     bool CloseSessionIfNamed(const tv::TEvent& event);
 
     // Shows a hidden names list for five seconds after a change of its names.
@@ -96,7 +100,15 @@ private:
     TInputHistory history_;
     TRecentSpeakers speakers_;
     base::ShortString<80> lastFind_;
+    // Lines of a paste still coming in, and when its last line break came.
+    std::vector<std::string> pasted_;
+    std::int64_t lastPastedMs_ = 0;
 };
+
+// A paste of more lines than this asks before they are sent.
+inline constexpr std::size_t MostPastedWithoutAsking = 5;
+// A paste counts as over once no line break of it has come for this long.
+inline constexpr std::int64_t PasteSettleMs = 100;
 
 // Creates a session window over the lower half of the desktop and inserts it there, where it
 // becomes the front window and takes the focus.

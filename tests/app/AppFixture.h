@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/IrcApp.h"
+#include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "support/HeadlessApp.h"
 #include "support/TempHome.h"
@@ -24,6 +25,11 @@ class AppTest : public ::testing::Test,
                 protected InTempHome,
                 public support::HeadlessApp<app::TIrcApp> {
 protected:
+    AppTest() {
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
+    }
+
     // A key event for a printable character, with a scan code as a keyboard gives it.
     static tv::TEvent CharKey(char c) {
         std::uint8_t scan = tv::ScanCodeOfLetter(c);

@@ -120,6 +120,9 @@ TEST_F(StartupTest, AHostThatCannotBeFoundIsReportedInTheSessionWindowNotOverThe
     RunStartup([&](int) { backend->PushKey(tv::kbEnter); });
     app->Idle();
     EXPECT_TRUE(OnScreen("Error - unable to locate no-such-host-zendrel")) << ScreenText();
+    const Lines lines = SessionLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "-- Looking up no-such-host-zendrel");
 }
 
 TEST_F(StartupTest, ReceptionHandlesOneLinePerIdlePassAndTheServerGoingAwayEndsTheRun) {
@@ -135,6 +138,7 @@ TEST_F(StartupTest, ReceptionHandlesOneLinePerIdlePassAndTheServerGoingAwayEndsT
     app->Idle();
     EXPECT_TRUE(OnScreen("second"));
 
+    irc::Config.reconnect = false; // the old ending; reconnecting is tested on its own
     driver.CloseByPeer();
     app->Run(); // ends through the quit the receive step posts
     SUCCEED();
@@ -153,7 +157,11 @@ TEST_F(StartupTest, ARefusedConnectionSendsNoLoginYetTheSessionWindowOpensAndThe
     windows::TSessionWindow* session = SessionWindow();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->Title, "IRC session");
-    EXPECT_TRUE(SessionLines().empty());
+    const Lines lines = SessionLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "-- Connecting to 127.0.0.1:7000");
+    EXPECT_EQ(lines[1], "-- 127.0.0.1:7000 refused the connection");
+    EXPECT_EQ(lines[2].rfind("-- Reconnecting in ", 0), 0u) << lines[2];
 
     // Without a connection no receive step runs, whatever the driver holds.
     driver.AddLine(":irc.test NOTICE annie :never read");

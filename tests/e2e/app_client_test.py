@@ -6,7 +6,7 @@ import re
 import unittest
 
 from e2e_harness import (Client, IrcServer, Peer, make_home, remove_home, wait_until,
-                         write_params)
+                         write_config, write_params)
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
 BANNER = "Zendrel IRC 1.00 Rev A for Zendrel TCP"
@@ -148,6 +148,21 @@ class ChannelTest(ClientTestCase):
         c.wait_gone(IrcServer.TOPIC)
         c.wait_for_text("IRC session")
 
+    def test_a_pasted_block_goes_out_line_by_line_and_its_last_line_stays_typed(self):
+        bob = self.peer("bob")
+        bob.send("JOIN " + IrcServer.CHANNEL)
+        bob.expect(" 366 ")
+        c = self.start_client()
+        self.join_channel()
+        bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+        c.tmux("set-buffer", "-b", "zpaste", "pasted one\npasted two\nstill typing")
+        c.tmux("paste-buffer", "-p", "-b", "zpaste", "-t", "main")
+        bob.expect(r":annie!\S+ PRIVMSG %s :pasted one$" % IrcServer.CHANNEL)
+        bob.expect(r":annie!\S+ PRIVMSG %s :pasted two$" % IrcServer.CHANNEL)
+        c.wait_for_text("<annie> pasted two")
+        c.wait_for_text("still typing")
+        self.assertNotIn("<annie> still typing", c.screen())
+
     def test_a_private_message_opens_a_query_window_and_replies_go_back(self):
         c = self.start_client()
         bob = self.peer("bob")
@@ -186,12 +201,37 @@ class EndingTest(ClientTestCase):
         c.keys("M-F3")
         self.assert_ended_cleanly()
 
-    def test_the_server_going_away_ends_the_program(self):
+    def test_without_reconnect_the_server_going_away_ends_the_program(self):
+        write_config(self.home, "connect.reconnect = off\n")
         c = self.start_client()
         self.logged_in(self.peer("bob"))
         c.wait_for_text("IRC session")
         self.server.stop()
         self.assert_ended_cleanly()
+
+
+class ReconnectTest(ClientTestCase):
+    def test_a_restarted_server_is_logged_in_to_again_and_the_channel_rejoined(self):
+        c = self.start_client()
+        self.logged_in(self.peer("bob"))
+        self.join_channel()
+        self.server.restart()
+        c.wait_for_text("Reconnecting in")
+        carol = self.peer("carol")
+
+        def rejoined():
+            carol.send("NAMES " + IrcServer.CHANNEL)
+            try:
+                carol.expect(r" 353 [^:]*:(.* )?[@+]?%s( |$)" % self.nick, timeout=1)
+                return True
+            except AssertionError:
+                return False
+
+        # The first pause is 5 s and up to a fifth more.
+        wait_until(rejoined, "the client back in " + IrcServer.CHANNEL, timeout=20)
+        self.assertIn(IrcServer.CHANNEL + " - " + IrcServer.TOPIC, c.screen())
+        carol.send("PRIVMSG %s :welcome back" % IrcServer.CHANNEL)
+        c.wait_for_text("welcome back")
 
 
 class ScreenTest(ClientTestCase):

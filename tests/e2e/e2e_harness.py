@@ -61,6 +61,22 @@ class IrcServer:
             self.stop()
         raise AssertionError("ngircd did not start")
 
+    def restart(self):
+        """Stops the server and starts it again on the same port, as after a crash or an
+        upgrade: every connection is cut and nothing of the old session is kept."""
+        self.stop()
+        conf = os.path.join(self.folder, "ngircd.conf")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            self.process = subprocess.Popen(
+                ["ngircd", "--nodaemon", "--config", conf],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if self._accepts():
+                return self
+            self.stop()
+            time.sleep(POLL_SECONDS)
+        raise AssertionError("ngircd did not start again")
+
     def _config(self):
         return "\n".join([
             "[Global]",
@@ -269,4 +285,14 @@ def write_params(home, user, full, nick, host):
     path = os.path.join(folder, "IRC.PRM")
     with open(path, "wb") as f:
         f.write(("%s\r\n%s\r\n%s\r\n%s\r\n" % (user, full, nick, host)).encode())
+    return path
+
+
+def write_config(home, text):
+    """Writes zirc.conf beside IRC.PRM."""
+    folder = os.path.join(home, "config", "zirc")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "zirc.conf")
+    with open(path, "w") as f:
+        f.write(text)
     return path

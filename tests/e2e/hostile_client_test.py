@@ -8,7 +8,8 @@ import re
 import time
 import unittest
 
-from e2e_harness import Client, make_home, remove_home, wait_until, write_params
+from e2e_harness import (Client, make_home, remove_home, wait_until, write_config,
+                         write_params)
 from hostile_server import ScriptedServer, SilentListener
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
@@ -92,7 +93,8 @@ class HostileTestCase(unittest.TestCase):
 
     def outside_rows(self):
         """The menu bar and the status line with their escape codes; the clock and the heap
-        figure are masked, since they change on their own."""
+        figure (with the blanks that align it to the right) are masked, since they change on
+        their own."""
         rows = self.escaped_rows()
         return [CLOCK.sub("##:##:##", rows[0]), HEAP.sub(r" #\1", rows[24])]
 
@@ -284,7 +286,7 @@ class StreamTest(HostileTestCase):
 
 
 class ConnectionTest(HostileTestCase):
-    def test_a_reset_ends_the_program_cleanly(self):
+    def test_without_reconnect_a_reset_ends_the_program_cleanly(self):
         cases = {
             "during login": lambda: self.server.expect(b"^NICK "),
             "during the welcome": lambda: self.server.send_lines(
@@ -297,6 +299,7 @@ class ConnectionTest(HostileTestCase):
             with self.subTest(name):
                 self.home = make_home()
                 self.addCleanup(remove_home, self.home)
+                write_config(self.home, "connect.reconnect = off\n")
                 self.connect(login=False)
                 before_reset()
                 time.sleep(0.3)
@@ -309,11 +312,23 @@ class ConnectionTest(HostileTestCase):
         silent = SilentListener()
         self.addCleanup(silent.close)
         c = self.start_client(silent.address)
-        # The connect gives up after its 30 seconds; the program then runs unconnected.
-        c.wait_for_text("IRC session", timeout=45)
+        # The connect gives up after its 30 seconds, says so, and the program runs unconnected.
+        c.wait_for_text("-- %s did not answer" % silent.address, timeout=45)
         self.assert_typing_appears("offline")
         c.keys("M-x")
         self.assert_ended_cleanly()
+
+
+    def test_while_a_connect_goes_unanswered_the_screen_is_live_and_alt_x_ends_at_once(self):
+        silent = SilentListener()
+        self.addCleanup(silent.close)
+        c = self.start_client(silent.address)
+        c.wait_for_text("-- Connecting to " + silent.address, timeout=5)
+        self.assert_typing_appears("still typing", timeout=3)
+        started = time.monotonic()
+        c.keys("M-x")
+        self.assert_ended_cleanly(timeout=5)
+        self.assertLess(time.monotonic() - started, 5)
 
 
 class VolumeTest(HostileTestCase):

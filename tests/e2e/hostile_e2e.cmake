@@ -13,8 +13,9 @@ set(hostile_e2e_cases
     StreamTest.test_a_100000_byte_line_without_its_end
     StreamTest.test_a_server_that_stops_in_the_middle_of_a_line
     StreamTest.test_a_million_lines_keep_memory_bounded
-    ConnectionTest.test_a_reset_ends_the_program_cleanly
+    ConnectionTest.test_without_reconnect_a_reset_ends_the_program_cleanly
     ConnectionTest.test_a_server_that_never_answers_the_connect
+    ConnectionTest.test_while_a_connect_goes_unanswered_the_screen_is_live_and_alt_x_ends_at_once
     VolumeTest.test_names_replies_with_20000_names
     VolumeTest.test_nine_numbered_windows_and_a_tenth_without_a_number)
 foreach(case ${hostile_e2e_cases})

@@ -243,7 +243,7 @@ TEST(Dispatch, ALongTopicReplyDoesNotLeakIntoTheNextLine) {
     EXPECT_FALSE(t.driver.HasUnreadLines());
 }
 
-TEST(Dispatch, TheConnectionGoneIsReportedOnceEverythingIsRead) {
+TEST(Dispatch, TheConnectionGoneIsShownAndReportedOnceEverythingIsRead) {
     DispatchTranscript t;
     t.driver.AddLine(":bob!b@h PRIVMSG #x :last words");
     t.driver.CloseByPeer();
@@ -253,6 +253,10 @@ TEST(Dispatch, TheConnectionGoneIsReportedOnceEverythingIsRead) {
     EXPECT_EQ(t.desktop.ended, 0);
     irc::ReceiveStep();
     EXPECT_FALSE(irc::ReceiveDataWaiting());
+    EXPECT_THAT(t.Shown(""),
+                ElementsAre("(bob) last words", "-- The server closed the connection"));
+    EXPECT_EQ(t.desktop.ended, 1);
+    irc::ReceiveStep();
     EXPECT_EQ(t.desktop.ended, 1);
 }
 

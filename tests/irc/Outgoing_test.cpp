@@ -33,12 +33,12 @@ TEST_F(OutgoingTest, LoginSendsUserWithAColonBeforeTheFullNameThenNick) {
     }
 }
 
-TEST_F(OutgoingTest, EveryLineIsOneWriteWithTheFirstOptionOnly) {
+TEST_F(OutgoingTest, EveryLineIsOneQueuedWriteWithTheFirstOptionOnly) {
     SendQuit();
     SendPart("#c");
     ASSERT_EQ(driver.Writes().size(), 2u);
     for (const auto& w : driver.Writes())
-        EXPECT_EQ(w.options, 6);
+        EXPECT_EQ(w.options, net::WriteQueued | 6);
 }
 
 TEST_F(OutgoingTest, CommandLines) {

@@ -66,6 +66,8 @@ TEST(OwnNick, ATakenLoginNickIsTriedAgainUntilOneIsFree) {
 TEST(OwnNick, WhenEveryTryIsSpentTheRefusalIsShown) {
     DispatchTranscript t;
     irc::NickName = "bob";
+    // Every try goes out at once, not paced as a burst of typed lines would be.
+    irc::Config.floodBurst = 100;
     for (int i = 0; i < 11; ++i)
         t.Receive(":srv 433 * x :Nickname is already in use");
     EXPECT_EQ(t.Sent().size(), 11u);

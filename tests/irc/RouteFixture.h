@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingDesktop.h"
+#include "irc/ClientConfig.h"
 #include "irc/Settings.h"
 #include "support/FakeTcpDriver.h"
 #include "support/ProgramState.h"
@@ -19,6 +20,8 @@ protected:
     RouteFixture() {
         irc::installDesktopPort(&desktop);
         irc::NickName = "me";
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
     }
 
     // Puts a window in front of the others; `width` is its text width.

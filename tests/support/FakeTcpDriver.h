@@ -66,6 +66,9 @@ public:
     // The server closes the connection; queued lines can still be read.
     void CloseByPeer() { established_ = false; }
     bool HasUnreadLines() const { return !lines_.empty(); }
+    // Bytes the driver reports as queued and not yet taken by the server (one that stops
+    // reading); lines written still count as sent.
+    void SetUnsent(std::uint16_t bytes) { unsent_ = bytes; }
 
     // Lines written by the client since the last call.
     std::vector<std::string> TakeWritten() {
@@ -99,7 +102,7 @@ public:
             regs.SetDL(0);
             regs.SetDH(established_ ? net::StateEstablished : 7);
             regs.AX = static_cast<std::uint16_t>(std::min<std::size_t>(WaitingBytes(), 0xFFFF));
-            regs.CX = 0;
+            regs.CX = unsent_;
             regs.EsDi = &conn_;
             return;
         case net::fnTcpRead:
@@ -107,6 +110,12 @@ public:
         case net::fnTcpWrite:
             writes_.push_back(
                 {std::string(static_cast<const char*>(regs.EsDi), regs.CX), regs.AL()});
+            regs.CX = unsent_;
+            regs.SetDL(0);
+            return;
+        case net::fnTcpFlush:
+            regs.CX = unsent_;
+            regs.SetDL(0);
             return;
         default:
             regs.SetDL(1);
@@ -180,6 +189,7 @@ private:
     std::vector<Write> writes_;
     std::size_t waiting_ = 0;
     bool established_ = true;
+    std::uint16_t unsent_ = 0;
     bool openLine_ = false; // the last queued line still waits for its end
     int statusCalls_ = 0;
     int readCalls_ = 0;

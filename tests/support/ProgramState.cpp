@@ -6,6 +6,7 @@
 #include "irc/Settings.h"
 #include "net/Resolver.h"
 #include "net/TcpDriver.h"
+#include "net/Waiting.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
@@ -25,6 +26,7 @@ void ResetProgramState() {
     platform::SetArguments(std::vector<std::string>{});
     net::ResetTcpDriverState();
     net::ResetResolverState();
+    net::installWaitHook(nullptr);
     irc::ResetSettings();
     irc::ResetReceiveState();
     app::installNetWareShell(nullptr);

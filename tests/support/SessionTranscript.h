@@ -1,5 +1,6 @@
 #pragma once
 
+#include "irc/ClientConfig.h"
 #include "irc/Dispatch.h"
 #include "irc/Settings.h"
 #include "platform/Speaker.h"
@@ -25,6 +26,8 @@ public:
     explicit SessionTranscript(tv::TPoint screen = {80, 25}) : HeadlessApp(screen) {
         irc::installDesktopPort(&routes_);
         irc::NickName = "me";
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
         platform::installSpeaker(&speaker);
         windows::OpenSessionWindow("IRC session", "");
     }

@@ -335,11 +335,14 @@ TEST(KeyDecoder, SecondQuickPressAtTheSamePlaceIsADoubleClick) {
 TEST(KeyDecoder, PastedLineBreaksNeverActAsEnter) {
     const std::vector<TEvent> events = DecodeAll("\x1b[200~ab\r\ncd\ne\rf\tg\x1b\x03\x1b[201~\r");
     std::string text;
+    std::string breaks; // which blanks stand for a line break, so that a window may split there
     for (std::size_t i = 0; i + 1 < events.size(); ++i) {
         EXPECT_NE(events[i].keyDown.keyCode, kbEnter);
         text += static_cast<char>(events[i].keyDown.charCode());
+        breaks += (events[i].keyDown.controlKeyState & kbPastedBreak) != 0 ? '^' : '.';
     }
     EXPECT_EQ(text, "ab cd e f g");
+    EXPECT_EQ(breaks, "..^..^.^...");
     EXPECT_EQ(events.back().keyDown.keyCode, kbEnter); // after the paste, Enter is Enter again
 }
 

@@ -22,6 +22,8 @@ protected:
         clock.now = {};
         irc::installDesktopPort(&routes);
         irc::NickName = "me";
+        // Lines are composed here, not paced: the flood tests set their own rate.
+        irc::Config.floodBurst = 1 << 20;
     }
     // The windows go before the routes that reach them.
     ~WindowFixture() override { app.reset(); }

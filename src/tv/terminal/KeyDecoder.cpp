@@ -348,7 +348,7 @@ std::size_t KeyDecoder::DecodePasted(bool force) {
             return 1; // the LF of a CR LF pair
         }
         pasteAfterCr_ = c == 0x0D;
-        PushKey(kbSpace);
+        PushKey(kbSpace, c == 0x09 ? 0 : kbPastedBreak);
         return 1;
     }
     if (c >= 0x80) {

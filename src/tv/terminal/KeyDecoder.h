@@ -17,8 +17,9 @@ namespace tv {
 // delay has passed since the last byte arrived without the rest of a sequence.
 //
 // Pasted text (between `CSI 200~` and `CSI 201~`) arrives as plain character keys. A line break
-// inside a paste never acts as Enter: CR, LF and CR LF each become one space, and Tab a space,
-// so a pasted block lands in an input line as one line of text and nothing is sent on its own.
+// inside a paste never acts as Enter: CR, LF and CR LF each become one space marked with
+// kbPastedBreak, and Tab a space, so a pasted block lands in an input line as one line of text
+// and nothing is sent on its own unless the window that has it sends the pasted lines itself.
 class KeyDecoder {
 public:
     static constexpr int defaultEscapeDelayMs = 25;
