@@ -1,6 +1,7 @@
 #include "irc/Ctcp.h"
 
 #include "base/TextUtil.h"
+#include "irc/CtcpReply.h"
 #include "irc/ShownText.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void OnCtcp(TIrcLine& l, std::string_view window) {
         return ShowText(SessionName, Notice, "CTCP " + word + " reply from " + l.Nick + says);
     }
     ShowText(window, Notice, l.Nick + " asked for CTCP " + word);
+    CtcpReply(l.Nick, text);
 }
 
 } // namespace irc

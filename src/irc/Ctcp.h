@@ -11,8 +11,8 @@ bool IsCtcp(std::string_view text);
 
 // A CTCP message in the line's text, from Nick, to be shown in the window named `window` (its
 // channel, or the query window when it came to us): an ACTION shows as "* bob waves"; a request
-// (PRIVMSG) shows who asked; a reply (NOTICE) shows
-// what it says. Answering a request is the send side's.
+// (PRIVMSG) shows who asked and is answered (CtcpReply) when the client knows it; a reply
+// (NOTICE) shows what it says.
 void OnCtcp(TIrcLine& line, std::string_view window);
 
 } // namespace irc

@@ -198,7 +198,8 @@ void OnQuit(TIrcLine& l) {
 void OnPing(TIrcLine& l) {
     std::string token = l.Params.LastTrailing() ? ":" : "";
     token += l.Params[0];
-    for (l.Text.clear(); ContinueLine(l); l.Text.clear())
+    // A refill that delivers nothing ends it, as the connection then has nothing more now.
+    for (l.Text.clear(); ContinueLine(l) && !l.Text.empty(); l.Text.clear())
         token += l.Text.view();
     SendPong(token);
     ShowText(SessionName, Notice, "PING PONG --");
