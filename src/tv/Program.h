@@ -2,6 +2,7 @@
 
 #include "tv/Backend.h"
 #include "tv/Group.h"
+#include "tv/LayoutMemory.h"
 #include "tv/Screen.h"
 
 #include <cstdint>
@@ -114,6 +115,7 @@ private:
 
     std::unique_ptr<TBackend> backend_;
     TScreenBuffer screen_;
+    TLayoutMemory layout_;
     std::deque<TEvent> pending_;
     std::vector<int> watched_;
     std::vector<TView*> drawQueue_;
