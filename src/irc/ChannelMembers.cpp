@@ -118,6 +118,17 @@ std::vector<std::string> TChannelMembers::Rename(std::string_view oldNick,
     return held;
 }
 
+bool TChannelMembers::NoteTopicReply(std::string_view channel, int number, std::string_view said) {
+    Channel* c = Find(channel);
+    if (c == nullptr)
+        return true;
+    std::string& known = number == 333 ? c->topicSetter : c->topic;
+    if (known == said)
+        return false;
+    known = said;
+    return true;
+}
+
 TChannelMembers::Channel* TChannelMembers::Find(std::string_view channel) {
     const auto it = channels_.find(Key(channel));
     return it == channels_.end() ? nullptr : &it->second;

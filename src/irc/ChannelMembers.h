@@ -26,6 +26,9 @@ public:
     // Each returns the channels (as joined) that held the nick.
     std::vector<std::string> RemoveEverywhere(std::string_view nick);
     std::vector<std::string> Rename(std::string_view oldNick, std::string_view newNick);
+    // Records what a topic reply (332) or its setter (333) says for a channel we are in; false
+    // when it said just that already, as the replies to a join and to our topic request do.
+    bool NoteTopicReply(std::string_view channel, int number, std::string_view said);
 
 private:
     struct Member {
@@ -36,6 +39,7 @@ private:
     struct Channel {
         std::string name;
         std::unordered_map<std::string, Member> members; // by folded nick
+        std::string topic, topicSetter;                  // as the last 332 and 333 said
     };
 
     Channel* Find(std::string_view channel);

@@ -182,6 +182,8 @@ void OnTopic(TIrcLine& l) {
     if (l.Target.empty())
         return;
     const String topic = l.Params.From(1);
+    // A later topic reply for the new topic is news no more.
+    Members().NoteTopicReply(l.Params[0], 332, topic);
     ShowText(l.Target, Notice, Sender(l) + " has changed the topic to \"" + topic + "\"");
     desktopPort().SetTitle(l.Target, topic.empty() ? l.Target : l.Target + " - " + topic);
 }

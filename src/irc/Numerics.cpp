@@ -104,13 +104,14 @@ void OnTopicReply(TIrcLine& l) {
         return;
     desktopPort().SetTitle(channel,
                            topic.empty() ? String(channel) : String(channel) + " - " + topic);
-    if (!topic.empty())
+    if (!topic.empty() && session().Members.NoteTopicReply(channel, 332, topic))
         ShowText(base::LowerCase(channel), Notice, "Topic: " + String(topic));
 }
 
 // "333 me #chat op!o@h 1700000000".
 void OnTopicSetter(TIrcLine& l) {
-    if (l.Params.Count() < 4)
+    if (l.Params.Count() < 4 ||
+        !session().Members.NoteTopicReply(Subject(l), 333, l.Params.From(2)))
         return;
     const std::string_view who = l.Params[2].substr(0, l.Params[2].find('!'));
     ShowText(base::LowerCase(Subject(l)), Notice,

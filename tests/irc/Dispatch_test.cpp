@@ -206,6 +206,23 @@ TEST(Dispatch, TopicChangesAndRepliesSetTheTitle) {
     EXPECT_EQ(t.Shown("#chat").back(), "-- op has changed the topic to \"\"");
 }
 
+// The server sends the topic on our join and again in answer to our topic request: shown once.
+TEST(Dispatch, ATopicRepliedTwiceIsShownOnce) {
+    DispatchTranscript t;
+    t.Receive(":me!u@h JOIN #chat");
+    for (int i = 0; i < 2; ++i) {
+        t.Receive(":srv 332 me #chat :Be nice");
+        t.Receive(":srv 333 me #chat op!o@h 0");
+    }
+    t.Receive(":op!o@h TOPIC #chat :Be nicer");
+    t.Receive(":srv 332 me #chat :Be nicer");
+    t.Receive(":srv 332 me #chat :Be nice");
+    EXPECT_THAT(t.Shown("#chat"),
+                ElementsAre("-- me has joined #chat", "-- Topic: Be nice",
+                            "-- Topic set by op on 1970-01-01 00:00 UTC",
+                            "-- op has changed the topic to \"Be nicer\"", "-- Topic: Be nice"));
+}
+
 TEST(Dispatch, ChannelListingInColumns) {
     DispatchTranscript t;
     t.Receive(":srv 321 me Channel :Users  Name");
