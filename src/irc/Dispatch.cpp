@@ -9,6 +9,7 @@
 #include "irc/NamesReply.h"
 #include "irc/Numerics.h"
 #include "irc/Outgoing.h"
+#include "irc/Registration.h"
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "irc/ShownText.h"
@@ -245,6 +246,9 @@ void Dispatch(TIrcLine& l) {
             return;
         }
     }
+    // Past the table, so the lines that stream in (messages) never stop here.
+    if (registration().Take(l))
+        return;
     if (!l.Command.empty() && l.Command[0] >= '0' && l.Command[0] <= '9')
         OnNumeric(l);
     else
@@ -264,6 +268,9 @@ void GoOnWithRest(TIrcLine& l) {
         break;
     case TLineRest::Drop:
         SkipRestOfLine(l);
+        break;
+    case TLineRest::Collect:
+        registration().GoOn(l);
         break;
     }
 }
@@ -305,6 +312,7 @@ void ReceiveStep() {
             return;
         }
     }
+    registration().Tick();
     dataWaiting = HeldInput.Waiting() || net::TcpDataWaiting(IrcSocket);
     if (!dataWaiting)
         return;

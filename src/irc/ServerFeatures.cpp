@@ -118,7 +118,9 @@ std::size_t TServerFeatures::RankOfMark(char mark) const {
 }
 
 std::string_view TServerFeatures::WithoutMarks(std::string_view name) const {
-    while (!name.empty() && IsMark(name.front()))
+    constexpr std::string_view usualMarks = "~&@%+";
+    while (!name.empty() &&
+           (IsMark(name.front()) || usualMarks.find(name.front()) != std::string_view::npos))
         name.remove_prefix(1);
     return name;
 }

@@ -31,7 +31,8 @@ public:
     // The rank of a mark: 0 for the highest of PREFIX; the count of marks for none.
     std::size_t RankOfMark(char mark) const;
     bool IsMark(char c) const { return c != 0 && marks_.view().find(c) != std::string_view::npos; }
-    // The name without its leading marks.
+    // The name without its leading marks: the server's, and the usual status marks, which no
+    // nick begins with, also when the server has not named them.
     std::string_view WithoutMarks(std::string_view name) const;
 
     std::size_t NickLen() const { return nickLen_; }

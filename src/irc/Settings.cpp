@@ -5,6 +5,7 @@
 #include "irc/CtcpReply.h"
 #include "irc/DesktopPort.h"
 #include "irc/Link.h"
+#include "irc/Registration.h"
 #include "irc/SessionState.h"
 
 namespace irc {
@@ -32,6 +33,7 @@ void ResetSettings() {
     ResetCtcpReplies();
     Link = TLink{};
     ChannelKeys.Clear();
+    registration().Reset();
     installDesktopPort(nullptr);
 }
 
