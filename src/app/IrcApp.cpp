@@ -28,7 +28,6 @@
 #include "tv/ListBox.h"
 #include "tv/MsgBox.h"
 #include "windows/NamesCollection.h"
-#include "windows/Route.h"
 #include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
@@ -115,7 +114,7 @@ void TIrcApp::Idle() {
         else if (reconnect_.Due(NowMs()) && !connecting_)
             Reconnect();
     }
-    tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
+    windows::WakeDueWindows();
 }
 
 void TIrcApp::UpdateTileCommands() {

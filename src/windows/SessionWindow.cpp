@@ -19,6 +19,8 @@
 #include "windows/LineView.h"
 #include "windows/NamesCollection.h"
 #include "windows/Route.h"
+#include "windows/SessionIndex.h"
+#include "windows/WakeQueue.h"
 
 #include <algorithm>
 #include <array>
@@ -148,6 +150,7 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
         InsertNamesList(tv::TRect(w - 1 - namesWidth, 1, w - 1, h - 2));
     // The names list lies on top, but typing goes to the input line.
     InputLine->Select();
+    Sessions().Add(this);
 }
 
 bool TSessionWindow::IsChannel() const {
@@ -180,6 +183,8 @@ void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
 // back here so the set stays true.
 TSessionWindow::~TSessionWindow() {
     ReleaseNumber();
+    Sessions().Remove(this);
+    WakeQueue().Cancel(this);
 }
 
 void TSessionWindow::ReleaseNumber() {
@@ -243,7 +248,15 @@ void TSessionWindow::PastedBreak(tv::TEvent& event) {
         pasted_.emplace_back(InputLine->Data);
     InputLine->SetText("");
     lastPastedMs_ = platform::clock().MonotonicMs();
+    WakeQueue().WakeEveryPass(this);
     ClearEvent(event);
+}
+
+void TSessionWindow::IdlePass() {
+    if (pasted_.empty())
+        WakeQueue().StopEveryPass(this);
+    else
+        SendPasted();
 }
 
 // A paste arrives in one burst; once no break has come for a moment it is over. Its lines go
@@ -274,7 +287,8 @@ void TSessionWindow::CompleteWord(tv::TEvent& event) {
     const auto notOwn = [](std::string_view nick) {
         return !base::SameName(WithoutStatusMarks(nick), irc::NickName);
     };
-    for (const std::string& nick : speakers_.Nicks())
+    const std::vector<std::string> recent = speakers_.Nicks();
+    for (const std::string& nick : recent)
         if (notOwn(nick))
             nicks.emplace_back(nick);
     if (NamesList != nullptr)
@@ -386,9 +400,6 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
         return NameRemove(event);
     case cmNameChange:
         return NameChange(event);
-    case cmIdleTick:
-        SendPasted();
-        return IdleTick();
     default:
         return;
     }
@@ -499,9 +510,7 @@ void TSessionWindow::NameChange(tv::TEvent& event) {
     NamesChanged();
 }
 
-void TSessionWindow::IdleTick() {
-    if (NamesDeadline == 0 || !platform::DeadlinePassed(NamesDeadline))
-        return;
+void TSessionWindow::DeadlineReached() {
     if (NamesList != nullptr)
         NamesList->Hide();
     NamesDeadline = 0;
@@ -521,6 +530,7 @@ void TSessionWindow::PopUpNames() {
         return;
     NamesList->Show();
     NamesDeadline = platform::SetDeadline(namesPopUpSeconds);
+    WakeQueue().WakeAt(this, NamesDeadline);
 }
 
 void TSessionWindow::NamesChanged() {
@@ -546,23 +556,17 @@ TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name)
 }
 
 std::int32_t NextNamesDeadline() {
-    std::int32_t next = 0;
-    if (tv::TProgram::deskTop == nullptr)
-        return next;
-    for (tv::TView* view : tv::TProgram::deskTop->SubViews()) {
-        const auto* window = dynamic_cast<const TSessionWindow*>(view);
-        if (window == nullptr || window->NamesDeadline == 0)
-            continue;
-        if (next == 0 || TicksBetween(next, window->NamesDeadline) < 0)
-            next = window->NamesDeadline;
-    }
-    return next;
+    return WakeQueue().Next();
+}
+
+void WakeDueWindows() {
+    WakeQueue().WakeDue();
 }
 
 int NamesDeadlineTimeoutMs() {
-    const std::int32_t deadline = NextNamesDeadline();
-    if (deadline == 0)
+    if (WakeQueue().Empty())
         return -1;
+    const std::int32_t deadline = WakeQueue().Next();
     const std::int32_t ticks = TicksBetween(platform::TickCount(), deadline);
     if (ticks <= 0)
         return 0;
