@@ -5,6 +5,7 @@
 #include "base/TextWidth.h"
 #include "irc/ClientConfig.h"
 #include "irc/Outgoing.h"
+#include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "logbook/LogBook.h"
 #include "platform/Clock.h"
@@ -18,6 +19,7 @@
 #include "tv/Program.h"
 #include "tv/ScrollBar.h"
 #include "windows/LineView.h"
+#include "windows/NamesCollection.h"
 #include "windows/Route.h"
 #include "windows/SessionIndex.h"
 #include "windows/WakeQueue.h"
@@ -97,9 +99,9 @@ struct ChannelPrompt {
 };
 
 constexpr ChannelPrompt channelPrompts[] = {
-    {cmKick, "Enter name to kick out of ", 20, irc::SendKick},
-    {cmMode, "Enter mode to set for ", 20, irc::SendMode},
-    {cmInvite, "Enter name to invite to ", 20, irc::SendInvite},
+    {cmKick, "Enter name to kick out of ", 255, irc::SendKick},
+    {cmMode, "Enter mode to set for ", 255, irc::SendMode},
+    {cmInvite, "Enter name to invite to ", 255, irc::SendInvite},
     {cmTopic, "Enter new topic for ", 255, irc::SendTopic},
 };
 
@@ -158,6 +160,10 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     Sessions().Add(this);
 }
 
+bool TSessionWindow::IsChannel() const {
+    return irc::session().Features.IsChannel(Name);
+}
+
 bool TSessionWindow::IsListing() const {
     return Name.view() == listingName;
 }
@@ -176,7 +182,7 @@ void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
     Insert(bar);
     NamesList = new TNamesList(listBounds, bar);
     NamesList->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowHiY;
-    NamesList->NewList(new tv::TStringCollection(20, 20));
+    NamesList->NewList(new TNamesCollection());
     Insert(NamesList);
     auto* count = new TNamesCount(countBounds, *NamesList);
     count->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX;

@@ -55,7 +55,8 @@ public:
     // Taking the focus clears the activity: the user sees what came.
     void SetState(std::uint16_t aState, bool enable) override;
 
-    bool IsChannel() const { return Name.starts_with('#'); }
+    // By the server's channel types (# and & unless it names others).
+    bool IsChannel() const;
     // A conversation with one nick: not a channel, the "IRC session" window or the listing.
     bool IsQuery() const;
     // The window that shows the server's channel list.
