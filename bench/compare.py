@@ -54,6 +54,7 @@ def scenarios(scale, idle, counts=(1, 10, 50, 200), joins=200, queries=1000):
 
     plan = {
         "chan": Scenario("chan", "chan", n(100000), join=True, idle=idle),
+        "fmt": Scenario("fmt", "fmt", n(100000), join=True),
         "list": Scenario("list", "list", n(50000), trigger="LIST"),
         "names": Scenario("names", "names", n(10000), trigger="JOIN"),
         "big": Scenario("big", "chan", n(500000), join=True, keys=True),
@@ -299,8 +300,8 @@ def options():
                         help="comma-separated, the first is compared with the others "
                              "(default: zirc, baseline when given, irssi, weechat)")
     parser.add_argument("--scenarios",
-                        default="chan,list,names,big,spread,front,joins,queries",
-                        help="comma-separated from chan, list, names, big, spread, front "
+                        default="chan,fmt,list,names,big,spread,front,joins,queries",
+                        help="comma-separated from chan, fmt, list, names, big, spread, front "
                              "(each for every --windows count, or one as spread50), joins, "
                              "queries")
     parser.add_argument("--windows", default="1,10,50,200",

@@ -65,7 +65,8 @@ public:
     void Beep(int, int) override {}
 };
 
-void ChannelMessages(benchmark::State& state) {
+// `count` channel messages made by `text`, received and drawn; reports lines/s.
+template <class MakeText> void ReceiveMessages(benchmark::State& state, MakeText text) {
     constexpr int count = 100000;
     SilentSpeaker silent;
     platform::installSpeaker(&silent);
@@ -74,8 +75,7 @@ void ChannelMessages(benchmark::State& state) {
         state.PauseTiming();
         auto desk = std::make_unique<BenchDesk>();
         for (int i = 0; i < count; ++i)
-            desk->driver.AddLine(":bob!bob@host.example PRIVMSG #bench :message number " +
-                                 std::to_string(i) + " with a few words of chat in it");
+            desk->driver.AddLine(":bob!bob@host.example PRIVMSG #bench :" + text(i));
         state.ResumeTiming();
         desk->ReceiveAll();
         state.PauseTiming();
@@ -91,7 +91,24 @@ void ChannelMessages(benchmark::State& state) {
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
+
+void ChannelMessages(benchmark::State& state) {
+    ReceiveMessages(state, [](int i) {
+        return "message number " + std::to_string(i) + " with a few words of chat in it";
+    });
+}
 BENCHMARK(ChannelMessages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same lines with a bold word, a coloured word with a background and a reset in each.
+void FormattedMessages(benchmark::State& state) {
+    ReceiveMessages(state, [](int i) {
+        return "message number " + std::to_string(i) +
+               " with \x02"
+               "a few\x02 words of \x03"
+               "04,12chat\x0F in it";
+    });
+}
+BENCHMARK(FormattedMessages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void NamesReply(benchmark::State& state) {
     constexpr int count = 10000;

@@ -290,9 +290,10 @@ class Script:
         nick = self.session.nick
         if self.args.mode == "chan" and self.args.spread:
             return payload.spread_messages(self.rng, self.channels, senders, self.args.lines)
-        if self.args.mode == "chan":
+        if self.args.mode in ("chan", "fmt"):
             return payload.channel_messages(self.rng, self.args.channel, senders,
-                                            self.args.lines)
+                                            self.args.lines,
+                                            formatted=self.args.mode == "fmt")
         if self.args.mode == "joins":
             burst, last, topics = payload.forced_joins(self.rng, nick, self.args.lines)
             self.session.topics.update(topics)
@@ -364,7 +365,7 @@ class Script:
 def options(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--mode", choices=["chan", "list", "names", "joins", "queries"],
+    parser.add_argument("--mode", choices=["chan", "fmt", "list", "names", "joins", "queries"],
                         default="chan")
     parser.add_argument("--lines", type=int, default=100000)
     parser.add_argument("--channel", default="#bench")

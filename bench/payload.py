@@ -90,15 +90,32 @@ def names_reply(nick, channel, names, limit=400):
     return lines
 
 
+# Formatting codes as bots and colourful users send them: (opening, closing) around a word.
+FORMATS = [("\x02", "\x02"), ("\x1D", "\x1D"), ("\x1F", "\x1F"), ("\x16", "\x16"),
+           ("\x0304", "\x03"), ("\x0312,01", "\x03"), ("\x039", "\x0F"),
+           ("\x0352,88", "\x03"), ("\x04FF8000", "\x04"), ("\x02\x0303", "\x0F")]
+
+
+def make_formatted_text(rng, mean_length, seq):
+    """As make_text, with about a third of the words after the marker inside codes."""
+    words = make_text(rng, mean_length, seq).split(" ")
+    for i in range(1, len(words)):
+        if rng.random() < 0.33:
+            opening, closing = rng.choice(FORMATS)
+            words[i] = opening + words[i] + closing
+    return " ".join(words)
+
+
 def _hosts(rng, senders):
     return [f"{s}!{s.lower()[:9]}@{rng.randint(1, 254)}.{rng.randint(0, 255)}.example.net"
             for s in senders]
 
 
-def channel_messages(rng, channel, senders, count, mean_length=80):
+def channel_messages(rng, channel, senders, count, mean_length=80, formatted=False):
     """count PRIVMSGs to channel from the given senders; returns (bytes, last marker)."""
     prefixes = [f":{h} PRIVMSG {channel} :" for h in _hosts(rng, senders)]
-    lines = [prefixes[rng.randrange(len(prefixes))] + make_text(rng, mean_length, i) + "\r\n"
+    text = make_formatted_text if formatted else make_text
+    lines = [prefixes[rng.randrange(len(prefixes))] + text(rng, mean_length, i) + "\r\n"
              for i in range(count)]
     return "".join(lines).encode("utf-8"), f"m{count - 1}"
 

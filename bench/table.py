@@ -74,15 +74,19 @@ def _window_rows(plan):
 
 def _rows(plan):
     """(title, scenario, figure of one run, format, better) for every row."""
-    chan, listing, names, big = (plan[k].lines for k in ("chan", "list", "names", "big"))
+    chan, fmt, listing, names, big = (plan[k].lines
+                                      for k in ("chan", "fmt", "list", "names", "big"))
     idle = plan["chan"].idle
-    return _base_rows(chan, listing, names, big, idle) + _window_rows(plan)
+    return _base_rows(chan, fmt, listing, names, big, idle) + _window_rows(plan)
 
 
-def _base_rows(chan, listing, names, big, idle):
+def _base_rows(chan, fmt, listing, names, big, idle):
     return [
         (f"{chan:,} channel messages, lines/s", "chan", _rate, "{:,.0f}", "higher"),
         ("  last line on screen at the PONG", "chan", lambda r: r.get("marker_at_pong"),
+         "bool", None),
+        (f"{fmt:,} formatted channel messages, lines/s", "fmt", _rate, "{:,.0f}", "higher"),
+        ("  last line on screen at the PONG", "fmt", lambda r: r.get("marker_at_pong"),
          "bool", None),
         (f"{listing:,}-entry channel list, lines/s", "list", _rate, "{:,.0f}", "higher"),
         ("  last entry on screen at the PONG", "list", lambda r: r.get("marker_at_pong"),

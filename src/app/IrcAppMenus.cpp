@@ -90,7 +90,7 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
         break;
     case cmSetup: {
         const base::String host = irc::IrcHost;
-        SetupDialog();
+        SetupDialog(Connected);
         // Chosen while a connection is being opened, the new host serves the next attempt.
         if (started_ && !connecting_ && !irc::IrcHost.empty() &&
             !base::SameName(host.view(), irc::IrcHost.view()))

@@ -2,6 +2,9 @@
 
 #include "app/Params.h"
 #include "app/PortCheck.h"
+#include "base/TextUtil.h"
+#include "irc/CurrentNick.h"
+#include "irc/Outgoing.h"
 #include "irc/Settings.h"
 #include "tv/Button.h"
 #include "tv/Desktop.h"
@@ -54,7 +57,7 @@ tv::TInputLine* AddSetupField(tv::TDialog& dialog, int x, int y, int width, int 
     return input;
 }
 
-void SetupDialog() {
+void SetupDialog(bool connected) {
     tv::TRect bounds = tv::TProgram::deskTop->GetExtent();
     bounds.grow(-5, -5);
     auto dialog = std::make_unique<TSetupDialog>(bounds, "IRC setup");
@@ -76,9 +79,14 @@ void SetupDialog() {
 
     if (tv::TProgram::deskTop->ExecView(dialog.get()) != tv::cmOK)
         return;
+    // A new server is logged in to afresh, with the new nick.
+    const bool sameServer = base::SameName(host->Data, irc::IrcHost.view());
+    const bool nickChanged = nick->Data != irc::CurrentNick();
     irc::UserName = user->Data;
     irc::FullName = full->Data;
     irc::NickName = nick->Data;
+    if (connected && sameServer && nickChanged)
+        irc::SendNick(irc::NickName);
     irc::IrcHost = host->Data;
     if (const std::string problem = SaveParams(); !problem.empty())
         tv::MessageBox(problem, tv::mfError | tv::mfOKButton);

@@ -16,7 +16,9 @@ namespace app {
 tv::TInputLine* AddSetupField(tv::TDialog& dialog, int x, int y, int width, int maxLen,
                               std::string_view label, const base::String& value);
 
-// The "IRC setup" dialog: on Ok the four settings take the fields' texts and are saved.
-void SetupDialog();
+// The "IRC setup" dialog: on Ok the four settings take the fields' texts and are saved. While
+// `connected` and the server stays the same, a nick other than the one in use is also asked of
+// the server with NICK, so the server and the windows agree on it.
+void SetupDialog(bool connected = false);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "base/TextUtil.h"
 
+#include "base/FormatCodes.h"
 #include "base/TextWidth.h"
 
 #include <algorithm>
@@ -27,7 +28,8 @@ std::size_t WordStart(std::string_view s, int n) {
 
 // One character of a text being laid out from column `col`: the bytes it takes, the bytes it
 // becomes once tabs are expanded, and the column after it. Widths are those the screen draws:
-// a tab runs to the next multiple of 8, an invalid byte shows as one visible glyph.
+// a tab runs to the next multiple of 8, an invalid byte shows as one visible glyph, a
+// formatting code takes none.
 struct Step {
     std::size_t bytes = 1;
     std::size_t expanded = 1;
@@ -35,18 +37,27 @@ struct Step {
     bool mark = false; // a combining mark, drawn over the character before it
 };
 
-Step StepAt(std::string_view s, std::size_t i, int col) {
-    // Printable ASCII, nearly all of a chat line, takes one byte and one column.
-    const auto byte = static_cast<unsigned char>(s[i]);
-    if (byte >= 0x20 && byte < 0x7F)
-        return {1, 1, col + 1};
+// StepAt for all but printable ASCII.
+Step StepAtOther(std::string_view s, std::size_t i, int col) {
     if (s[i] == '\t') {
         const int next = (col + 8) / 8 * 8;
         return {1, static_cast<std::size_t>(next - col), next};
     }
+    // A formatting code, with its colour digits, is drawn as a style and takes no column.
+    if (const std::size_t code = base::FormatCodeLength(s, i); code != 0)
+        return {code, code, col};
     const base::TDecodedChar d = base::DecodeDisplayChar(s, i);
     const auto n = static_cast<std::size_t>(d.bytes);
     return {n, n, col + d.width, d.width == 0};
+}
+
+// Printable ASCII, nearly all of a chat line, takes one byte and one column; kept small so the
+// loops over a line inline it and call out only for the other characters.
+inline Step StepAt(std::string_view s, std::size_t i, int col) {
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte >= 0x20 && byte < 0x7F)
+        return {1, 1, col + 1};
+    return StepAtOther(s, i, col);
 }
 
 // True when a combining mark starts at `i`; the character before it is its base and must stay

@@ -1,6 +1,7 @@
 #include "irc/Dispatch.h"
 
 #include "base/TextUtil.h"
+#include "irc/CtcpReply.h"
 #include "irc/DesktopPort.h"
 #include "irc/HeldInput.h"
 #include "irc/IrcLine.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace irc {
@@ -78,6 +80,8 @@ void OnMessage(TIrcLine& l) {
     if (!l.Target.empty())
         Beep();
     l.Text = base::WithoutColon(base::WordsFrom(l.Text, 3));
+    if (l.Command.view() == "privmsg")
+        CtcpReply(l.Nick, l.Text);
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
 }
 
@@ -145,7 +149,12 @@ void OnQuit(TIrcLine& l) {
 }
 
 void OnPing(TIrcLine& l) {
-    SendPong(Word(l, 2));
+    // A token may run past one read: the answer carries all of it that has arrived.
+    std::string token(base::WordsFrom(l.Text, 2).view());
+    // A refill that delivers nothing ends it, as the connection then has nothing more now.
+    for (l.Text.clear(); ContinueLine(l) && !l.Text.empty(); l.Text.clear())
+        token += l.Text.view();
+    SendPong(token);
     ShowText(SessionName, Notice, "PING PONG --");
 }
 

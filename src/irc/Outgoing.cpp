@@ -1,15 +1,17 @@
 #include "irc/Outgoing.h"
 
-#include "base/TextUtil.h"
 #include "irc/ChannelKeys.h"
 #include "irc/ClientConfig.h"
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
+#include "irc/MessageSplit.h"
 #include "irc/Settings.h"
+#include "irc/TypedLine.h"
 #include "net/TcpDriver.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,8 +25,8 @@ bool IsChannelName(std::string_view s) {
 
 // Text that would reach the wire as a line end would let typed or server text start a second
 // command; the driver ends every line itself, so CR and LF never go out inside one.
-base::String WithoutLineEnds(std::string_view text) {
-    base::String r;
+std::string WithoutLineEnds(std::string_view text) {
+    std::string r;
     for (const char c : text)
         if (c != '\r' && c != '\n')
             r += c;
@@ -63,14 +65,22 @@ void ShowDropped() {
                      (count == 1 ? " waiting line dropped" : " waiting lines dropped"));
 }
 
+void SendParts(std::initializer_list<std::string_view> parts) {
+    std::string line;
+    for (const std::string_view part : parts)
+        line.append(part);
+    SendLine(line);
+}
+
 } // namespace
 
 void SendLineFrom(std::string_view window, std::string_view text) {
-    const base::String line = WithoutLineEnds(text);
+    const std::string whole = WithoutLineEnds(text);
+    const std::string_view line = CutAtCharacter(whole, MaxLineBytes);
     const SendClass kind = SendClassOf(line);
     if (kind == SendClass::Unpaced)
         Link.userQuit = true;
-    ChannelKeys.NoteSentLine(line.view());
+    ChannelKeys.NoteSentLine(line);
     Link.queue.Push(line, window, kind);
     SendStep();
 }
@@ -89,7 +99,7 @@ void SendStep() {
         std::optional<SendQueue::Line> line = Link.queue.TakeDue(now, ConfiguredRate());
         if (!line)
             break;
-        net::TcpWriteQueued(base::String(line->text), IrcSocket);
+        net::TcpWriteQueued(line->text, IrcSocket);
         unsent = IrcSocket.StatusCx;
     }
     WatchStall(now, unsent);
@@ -137,8 +147,8 @@ int LinkTimeoutMs() {
 
 void SendLogin() {
     // The colon makes the full name one parameter even when it holds blanks or is empty.
-    SendLine("USER " + UserName + " 1 1 :" + FullName);
-    SendLine("NICK " + NickName);
+    SendParts({"USER ", UserName, " 1 1 :", FullName});
+    SendParts({"NICK ", NickName});
 }
 
 void SendRejoin(const std::vector<std::string>& channels) {
@@ -158,17 +168,7 @@ void SendTypedLines(std::string_view name, const std::vector<std::string>& lines
 }
 
 void ComposeAndSend(std::string_view name, std::string_view s) {
-    base::String line(s);
-    if (line.starts_with('/')) {
-        if (base::LowerCase(base::FirstWord(line)).view() == "/msg")
-            line = "/privmsg " + base::AfterFirstWord(line);
-        SendLineFrom(name, line.view().substr(1));
-    } else if (name.empty() || name.front() == '$') {
-        SendLineFrom(name, line);
-    } else {
-        ShowText(name, "<" + NickName + "> ", line);
-        SendLineFrom(name, base::String("PRIVMSG ") + name + " :" + line);
-    }
+    RunTypedLine(name, s);
 }
 
 void ShowWaiting(std::string_view name) {
@@ -185,7 +185,7 @@ void ShowWaiting(std::string_view name) {
 }
 
 void SendPart(std::string_view channel) {
-    SendLine(base::String("PART ") + channel);
+    SendParts({"PART ", channel});
 }
 
 void SendQuit() {
@@ -193,35 +193,35 @@ void SendQuit() {
 }
 
 void SendKick(std::string_view channel, std::string_view nick) {
-    SendLine(base::String("KICK ") + channel + " " + nick);
+    SendParts({"KICK ", channel, " ", nick});
 }
 
 void SendMode(std::string_view channel, std::string_view mode) {
-    SendLine(base::String("MODE ") + channel + " " + mode);
+    SendParts({"MODE ", channel, " ", mode});
 }
 
 void SendInvite(std::string_view channel, std::string_view nick) {
-    SendLine(base::String("INVITE ") + nick + " " + channel);
+    SendParts({"INVITE ", nick, " ", channel});
 }
 
 void SendTopic(std::string_view channel, std::string_view topic) {
-    SendLine(base::String("TOPIC ") + channel + " :" + topic);
+    SendParts({"TOPIC ", channel, " :", topic});
 }
 
 void SendTopicRequest(std::string_view channel) {
-    SendLine(base::String("TOPIC ") + channel);
+    SendParts({"TOPIC ", channel});
 }
 
 void SendJoin(std::string_view channel) {
-    SendLine(base::String("JOIN ") + channel);
+    SendParts({"JOIN ", channel});
 }
 
 void SendNick(std::string_view nick) {
-    SendLine(base::String("NICK ") + nick);
+    SendParts({"NICK ", nick});
 }
 
 void SendPong(std::string_view token) {
-    SendLine(base::String("PONG ") + token);
+    SendParts({"PONG ", token});
 }
 
 bool JoinChannel(std::string_view answer) {

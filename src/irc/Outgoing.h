@@ -9,7 +9,8 @@ namespace irc {
 // Every line the client sends goes out through the connection's send queue (irc/Link.h): a
 // PONG ahead of everything, a QUIT without waiting its turn, every other line at the flood
 // rate of zirc.conf. What may go now is handed to the driver at once; the driver adds the
-// line end. CR and LF never go out inside a line.
+// line end. CR and LF never go out inside a line, and a line is cut to the 510 bytes a server
+// takes, at a character boundary; composers that may run longer split their text first.
 void SendLine(std::string_view text);
 // The same for a line typed in the window named `window`, which is told when its lines wait.
 void SendLineFrom(std::string_view window, std::string_view text);
@@ -32,14 +33,13 @@ void SendLogin();
 // Joins again, with their keys, the channels of a connection that was lost.
 void SendRejoin(const std::vector<std::string>& channels);
 
-// Composes and sends a line typed into the session window named `name`, with the local echo
-// in channel and query windows: "/" lines go out raw without the slash ("/msg" becoming
-// "privmsg"); the "IRC session" window and the listing window send the text unchanged; other
-// windows echo it behind "<nick> " and send it as a PRIVMSG to the window's name.
+// Composes and sends a line typed into the session window named `name`, with its echo, as
+// RunTypedLine (irc/TypedLine.h) does with its table of typed commands; the window is told
+// when its lines wait their turn.
 void SendTypedLine(std::string_view name, std::string_view s);
 // The same for several lines (a paste), the window told once how many wait.
 void SendTypedLines(std::string_view name, const std::vector<std::string>& lines);
-// SendTypedLine without the word on waiting lines.
+// SendTypedLine without the word on waiting lines: RunTypedLine.
 void ComposeAndSend(std::string_view name, std::string_view s);
 
 void SendPart(std::string_view channel);                          // "PART #c"

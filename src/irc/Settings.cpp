@@ -2,6 +2,7 @@
 
 #include "irc/ChannelKeys.h"
 #include "irc/ClientConfig.h"
+#include "irc/CtcpReply.h"
 #include "irc/DesktopPort.h"
 #include "irc/Link.h"
 
@@ -26,6 +27,7 @@ void ResetSettings() {
     ServerPort = DefaultServerPort;
     IrcSocket = net::TSocketRec{};
     ResetClientConfig();
+    ResetCtcpReplies();
     Link = TLink{};
     ChannelKeys.Clear();
     installDesktopPort(nullptr);

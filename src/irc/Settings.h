@@ -26,7 +26,8 @@ extern std::vector<net::HostAddress> ServerAddrs;
 extern std::uint16_t ServerPort;
 extern net::TSocketRec IrcSocket;
 
-// Puts every setting back to its start-of-run value, the desktop port included (tests).
+// Puts every setting back to its start-of-run value, the desktop port and the time of the last
+// CTCP answer included (tests).
 void ResetSettings();
 
 } // namespace irc

@@ -221,7 +221,7 @@ void SocketDriver::TcpWrite(platform::Registers& regs) {
         regs.SetDL(drBadHandle);
         return;
     }
-    const std::size_t len = std::min<std::size_t>(regs.CX, 255);
+    const std::size_t len = std::min<std::size_t>(regs.CX, MaxWriteBytes);
     const std::span<const char> text(static_cast<const char*>(regs.EsDi), len);
     if ((regs.AL() & WriteQueued) == 0) {
         c->WriteLine(text);

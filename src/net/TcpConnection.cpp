@@ -2,6 +2,7 @@
 
 #include "net/ConnectRace.h"
 #include "net/SocketAddress.h"
+#include "net/TcpDriver.h"
 #include "net/Waiting.h"
 #include "platform/Clock.h"
 
@@ -119,8 +120,8 @@ void TcpConnection::WriteLine(std::span<const char> text) {
     }
     if (sendBroken_)
         return;
-    std::array<char, 257> line{};
-    const std::size_t len = std::min<std::size_t>(text.size(), 255);
+    std::array<char, MaxWriteBytes + 2> line{};
+    const std::size_t len = std::min<std::size_t>(text.size(), MaxWriteBytes);
     std::copy_n(text.begin(), len, line.begin());
     line[len] = '\r';
     line[len + 1] = '\n';
@@ -153,7 +154,7 @@ bool TcpConnection::QueueLine(std::span<const char> text) {
         return true; // nothing more goes out; the status tells why
     if (unsent_.size() >= SendBufferLimit)
         return false;
-    const std::size_t len = std::min<std::size_t>(text.size(), 255);
+    const std::size_t len = std::min<std::size_t>(text.size(), MaxWriteBytes);
     unsent_.append(text.data(), len);
     unsent_ += "\r\n";
     FlushQueued();

@@ -5,6 +5,7 @@
 #include "platform/VectorTable.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace net {
@@ -136,24 +137,28 @@ bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool&
     return rec.ResultCode == 0;
 }
 
-void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec) {
+void TcpWrite(std::string_view text, bool firstOption, bool secondOption, TSocketRec& rec) {
     std::uint8_t al = firstOption ? 6 : 2;
     if (secondOption)
         al = static_cast<std::uint8_t>(al + 8);
     SetFunction(fnTcpWrite, al);
+    // The driver is handed a copy of its own, as it was given one when lines were short strings.
+    std::string line(text.substr(0, MaxWriteBytes));
     DriverRegs.BX = rec.Handle;
-    DriverRegs.CX = static_cast<std::uint16_t>(text.size());
+    DriverRegs.CX = static_cast<std::uint16_t>(line.size());
     DriverRegs.DX = 0xFFFF;
-    DriverRegs.EsDi = text.data();
+    DriverRegs.EsDi = line.data();
     CallDriver();
 }
 
-bool TcpWriteQueued(base::String text, TSocketRec& rec) {
+bool TcpWriteQueued(std::string_view text, TSocketRec& rec) {
     SetFunction(fnTcpWrite, static_cast<std::uint8_t>(WriteQueued | 6));
+    // The driver is handed a copy of its own, as for TcpWrite.
+    std::string line(text.substr(0, MaxWriteBytes));
     DriverRegs.BX = rec.Handle;
-    DriverRegs.CX = static_cast<std::uint16_t>(text.size());
+    DriverRegs.CX = static_cast<std::uint16_t>(line.size());
     DriverRegs.DX = 0;
-    DriverRegs.EsDi = text.data();
+    DriverRegs.EsDi = line.data();
     CallDriver();
     rec.ResultCode = DriverRegs.DL();
     rec.StatusCx = DriverRegs.CX;

@@ -6,8 +6,10 @@
 #include "platform/Registers.h"
 #include "platform/TickRates.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace net {
 
@@ -51,6 +53,7 @@ inline constexpr std::uint16_t OpenCloseTimeout = platform::SecondsToDriverTicks
 inline constexpr std::uint8_t StateEstablished = 4;
 inline constexpr std::uint8_t LineCompleteBit = 0x02;
 inline constexpr std::uint16_t NoHandle = 0xFFFF;
+inline constexpr std::size_t MaxWriteBytes = 510;
 inline constexpr std::uint8_t FirstDriverVector = 0x60;
 inline constexpr std::uint8_t LastDriverVector = 0x7F;
 // TCP open options (AL): the connection is encrypted with TLS and the server's certificate
@@ -90,10 +93,12 @@ bool TcpOpenList(TDriverAddressList& list, std::uint16_t localPort, std::uint16_
 void TcpClose(TSocketRec& rec);
 bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
              TSocketRec& rec);
-void TcpWrite(base::String text, bool firstOption, bool secondOption, TSocketRec& rec);
-// Queues a line without waiting (WriteQueued); false when the driver's queue is full.
-// rec.StatusCx then holds the bytes still unsent.
-bool TcpWriteQueued(base::String text, TSocketRec& rec);
+// Sends one line; the driver adds CR LF. A line is at most MaxWriteBytes long, as servers take
+// 512 bytes with the line end; the rest of a longer one is cut.
+void TcpWrite(std::string_view text, bool firstOption, bool secondOption, TSocketRec& rec);
+// Queues a line without waiting (WriteQueued), cut as TcpWrite cuts it; false when the driver's
+// queue is full. rec.StatusCx then holds the bytes still unsent.
+bool TcpWriteQueued(std::string_view text, TSocketRec& rec);
 // Sends what the socket takes now of the queued bytes; rec.StatusCx holds the bytes still unsent.
 void TcpFlush(TSocketRec& rec);
 void TcpStatus(TSocketRec& rec);

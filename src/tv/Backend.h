@@ -37,7 +37,8 @@ public:
     virtual bool PollEvent(TEvent& ev) = 0;
     // Milliseconds until a partly received key sequence must be decided (a lone Esc), or -1.
     virtual int PendingInputTimeoutMs() const = 0;
-    // True once after the terminal changed its size; the framework then reads ScreenSize().
+    // True once after the terminal changed its size (also when it is back at the old size by
+    // then, as its contents may be spoilt); the framework then reads ScreenSize() and redraws.
     virtual bool TakeResize() = 0;
     // A descriptor that becomes readable when a signal (resize) arrives, or -1.
     virtual int WakeFd() const = 0;

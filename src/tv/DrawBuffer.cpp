@@ -18,6 +18,14 @@ char32_t VisibleChar(char32_t c) {
         return 0xFFFD;
     return c;
 }
+// A colour given by attribute replaces any formatting the cell had.
+void SetColor(TScreenCell& cell, TColorAttr attr) {
+    cell.attr = attr;
+    cell.style = 0;
+    cell.styledAttr = 0;
+    cell.fg = {};
+    cell.bg = {};
+}
 } // namespace
 
 TDrawBuffer::TDrawBuffer() {
@@ -34,22 +42,45 @@ void TDrawBuffer::MoveChar(int indent, char32_t c, TColorAttr attr, int count) {
             cell.width = 1;
         }
         if (attr != 0)
-            cell.attr = attr;
+            SetColor(cell, attr);
     }
     if (c != 0)
         RepairEdges(std::max(0, indent), end);
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view text, TColorAttr attr, int maxWidth) {
+    TScreenCell look;
+    look.attr = attr;
+    return PutText(indent, text, look, attr == 0, maxWidth);
+}
+
+int TDrawBuffer::MoveStr(int indent, std::string_view text, const TCellAttr& attr, int maxWidth) {
+    TScreenCell look;
+    look.attr = attr.color;
+    look.style = attr.style;
+    look.fg = attr.fg;
+    look.bg = attr.bg;
+    look.styledAttr = attr.color;
+    return PutText(indent, text, look, false, maxWidth);
+}
+
+int TDrawBuffer::PutText(int indent, std::string_view text, const TScreenCell& look, bool keepAttr,
+                         int maxWidth) {
     const int limit = std::min(maxViewWidth, indent + std::max(0, maxWidth));
     int x = std::max(0, indent);
     std::size_t pos = 0;
+    auto put = [&](TScreenCell& cell, char32_t ch, int width) {
+        const TColorAttr attr = keepAttr ? cell.attr : look.attr;
+        cell = look;
+        cell.ch = ch;
+        cell.attr = attr;
+        cell.width = static_cast<std::uint8_t>(width);
+    };
     while (pos < text.size() && x < limit) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte >= 0x20 && byte < 0x7F) {
             // Printable ASCII, most of any text, needs no decoding.
-            TScreenCell& cell = cells_[static_cast<std::size_t>(x)];
-            cell = TScreenCell{byte, 0, attr ? attr : cell.attr, 1};
+            put(cells_[static_cast<std::size_t>(x)], byte, 1);
             ++pos;
             ++x;
             continue;
@@ -63,10 +94,12 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, TColorAttr attr, int
         if (x + d.width > limit)
             break;
         TScreenCell& cell = cells_[static_cast<std::size_t>(x)];
-        cell = TScreenCell{d.ch, 0, attr ? attr : cell.attr, static_cast<std::uint8_t>(d.width)};
+        put(cell, d.ch, d.width);
         if (d.width == 2) {
             TScreenCell& right = cells_[static_cast<std::size_t>(x + 1)];
-            right = TScreenCell{U' ', 0, cell.attr, 0};
+            right = cell;
+            right.ch = U' ';
+            right.width = 0;
         }
         x += d.width;
     }
@@ -136,7 +169,7 @@ void TDrawBuffer::MoveBuf(int indent, const TScreenCell* source, int count) {
 
 void TDrawBuffer::PutAttribute(int indent, TColorAttr attr) {
     if (indent >= 0 && indent < maxViewWidth)
-        cells_[static_cast<std::size_t>(indent)].attr = attr;
+        SetColor(cells_[static_cast<std::size_t>(indent)], attr);
 }
 
 void TDrawBuffer::PutChar(int indent, char32_t c) {

@@ -21,6 +21,9 @@ public:
     // Puts UTF-8 text from column `indent`, at most `maxWidth` cells; returns the cells used.
     // A wide character that would not fit whole is left out.
     int MoveStr(int indent, std::string_view text, TColorAttr attr, int maxWidth = maxViewWidth);
+    // As MoveStr, with the style and colours of formatted text over the attribute.
+    int MoveStr(int indent, std::string_view text, const TCellAttr& attr,
+                int maxWidth = maxViewWidth);
     // As MoveStr, but "~" switches between the low byte of `attrs` (normal) and the high byte
     // (highlighted hot letters); the "~" themselves are not drawn.
     int MoveCStr(int indent, std::string_view text, std::uint16_t attrs);
@@ -34,6 +37,9 @@ public:
     const TScreenCell* Data() const { return cells_.data(); }
 
 private:
+    // Puts text in cells that look like `look`; with `keepAttr` each cell keeps its attribute.
+    int PutText(int indent, std::string_view text, const TScreenCell& look, bool keepAttr,
+                int maxWidth);
     void PutMark(int x, int indent, char32_t mark);
     void RepairEdges(int from, int to);
 

@@ -34,7 +34,7 @@ int Cells(std::string_view text, int from, int to) {
 } // namespace
 
 TInputLine::TInputLine(const TRect& bounds, int maxLen)
-    : TView(bounds), MaxLen(std::clamp(maxLen, 0, 255)) {
+    : TView(bounds), MaxLen(std::clamp(maxLen, 0, MaxLenLimit)) {
     State |= sfCursorVis;
     Options |= ofSelectable | ofFirstClick;
 }

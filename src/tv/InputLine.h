@@ -8,16 +8,19 @@
 
 namespace tv {
 
-// A one-line text editor. The text is bytes, at most MaxLen of them (MaxLen 0..255); typing and
-// SetData never exceed it, and a UTF-8 character is never split by typing, cutting, cursor
-// movement or deletion. Keys: characters, Left, Right, Home, End (with Shift they select),
+// A one-line text editor. The text is bytes, at most MaxLen of them (MaxLen 0..MaxLenLimit);
+// typing and SetData never exceed it, and a UTF-8 character is never split by typing, cutting,
+// cursor movement or deletion. Keys: characters, Left, Right, Home, End (with Shift they select),
 // Backspace, Del, Ins (insert/overwrite), Ctrl-Y (clear). It leaves Enter, Tab, Esc, Up, Down,
 // PgUp and PgDn to its owner; every key it acts on is cleared. When the text runs past the view,
 // arrows at the ends show that there is more.
 //
-// Data record (GetData, SetData, DataSize): one base::String.
+// Data record (GetData, SetData, DataSize): one base::String, so a dialog's record holds at most
+// 255 bytes of a longer text.
 class TInputLine : public TView {
 public:
+    static constexpr int MaxLenLimit = 4096;
+
     TInputLine(const TRect& bounds, int maxLen);
 
     void Draw() override;

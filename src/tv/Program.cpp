@@ -342,7 +342,7 @@ void TProgram::ApplyScreenSize() {
     const TPoint size = backend_->ScreenSize();
     if (size != screen_.size())
         screen_.resize(size);
-    ChangeBounds(TRect(TPoint{}, size));
+    layout_.Resize(*this, size);
     Redraw();
     screenDirty_ = true;
 }

@@ -2,6 +2,7 @@
 
 #include "tv/Backend.h"
 #include "tv/Group.h"
+#include "tv/LayoutMemory.h"
 #include "tv/Screen.h"
 
 #include <cstdint>
@@ -118,6 +119,7 @@ private:
 
     std::unique_ptr<TBackend> backend_;
     TScreenBuffer screen_;
+    TLayoutMemory layout_;
     std::deque<TEvent> pending_;
     std::vector<int> watched_;
     std::vector<TView*> drawQueue_;

@@ -1,12 +1,16 @@
 #include "windows/LineView.h"
 
+#include "base/FormatCodes.h"
+#include "base/FormatColors.h"
 #include "base/TextWidth.h"
+#include "irc/ClientConfig.h"
 #include "tv/DrawBuffer.h"
 #include "tv/ScrollBar.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace windows {
 
@@ -23,11 +27,13 @@ std::string LowerAscii(std::string_view s) {
     return lower;
 }
 
-// Where the visible part of a line starts once `skip` columns are scrolled off to the left: the
-// byte offset, and one blank column when a wide character straddles the left edge.
+// Where the visible part of a text starts once `skip` columns are scrolled off to the left:
+// the byte offset, one blank column when a wide character straddles the left edge, and the
+// columns passed over (less than `skip` only when the text ran out first).
 struct VisibleStart {
     std::size_t offset = 0;
     int blankColumns = 0;
+    int columns = 0;
 };
 
 VisibleStart SkipColumns(std::string_view text, int skip) {
@@ -45,7 +51,46 @@ VisibleStart SkipColumns(std::string_view text, int skip) {
             break;
         pos += static_cast<std::size_t>(c.bytes);
     }
-    return {pos, std::max(0, col - skip)};
+    return {pos, std::max(0, col - skip), col};
+}
+
+std::uint8_t CellStyleOf(std::uint8_t flags) {
+    constexpr std::pair<std::uint8_t, std::uint8_t> styles[] = {
+        {base::fmtBold, tv::csBold},           {base::fmtItalic, tv::csItalic},
+        {base::fmtUnderline, tv::csUnderline}, {base::fmtStrike, tv::csStrike},
+        {base::fmtMonospace, tv::csMonospace}, {base::fmtReverse, tv::csReverse},
+    };
+    std::uint8_t style = 0;
+    for (const auto& [flag, cellStyle] : styles)
+        if (flags & flag)
+            style |= cellStyle;
+    return style;
+}
+
+tv::TCellColor CellColorOf(const base::FormatColor& c) {
+    if (c.kind == base::FormatColor::Rgb)
+        return tv::TCellColor::Rgb(c.value);
+    const int index = c.kind == base::FormatColor::Number ? base::FormatColorIndex(c.value) : -1;
+    return index < 0 ? tv::TCellColor{} : tv::TCellColor::Indexed(static_cast<std::uint8_t>(index));
+}
+
+// How text under `state` is drawn over the view's own colour.
+tv::TCellAttr CellAttrOf(const base::FormatState& state, tv::TColorAttr color) {
+    return tv::TCellAttr{color, CellStyleOf(state.flags), CellColorOf(state.fg),
+                         CellColorOf(state.bg)};
+}
+
+// Columns a line takes: its formatting codes take none.
+int LineWidth(std::string_view text) {
+    if (!base::HasFormatCodes(text))
+        return base::TextWidth(text);
+    base::FormatRuns runs(text);
+    std::string_view run;
+    base::FormatState state;
+    int width = 0;
+    while (runs.Next(run, state))
+        width += base::TextWidth(run);
+    return width;
 }
 
 } // namespace
@@ -142,7 +187,7 @@ void TLineView::AddLine(std::string_view s, TLineKind kind) {
         Lines->FreeItem(copy);
         return;
     }
-    const int width = base::TextWidth(TLineStore::LineText(copy));
+    const int width = LineWidth(TLineStore::LineText(copy));
     if (width > MaxWidth)
         MaxWidth = static_cast<std::int16_t>(width);
 
@@ -186,9 +231,38 @@ void TLineView::DrawRow(tv::TDrawBuffer& buffer, int y) const {
     const std::string_view text = LineAt(row);
     if (text.empty())
         return;
+    if (base::HasFormatCodes(text)) {
+        DrawFormatted(buffer, text, attr);
+        return;
+    }
     const VisibleStart start = SkipColumns(text, Delta.x);
     const int indent = std::min(start.blankColumns, Size.x);
     buffer.MoveStr(indent, text.substr(start.offset), attr, Size.x - indent);
+}
+
+void TLineView::DrawFormatted(tv::TDrawBuffer& buffer, std::string_view text,
+                              tv::TColorAttr attr) const {
+    // Read at every draw, so a change of the setting shows at the next repaint.
+    const bool show = irc::Config.showFormatting;
+    base::FormatRuns runs(text);
+    std::string_view run;
+    base::FormatState state;
+    int skip = Delta.x;
+    int x = 0;
+    while (x < Size.x && runs.Next(run, state)) {
+        if (skip > 0) {
+            const VisibleStart start = SkipColumns(run, skip);
+            if (start.columns < skip) {
+                skip -= start.columns;
+                continue;
+            }
+            skip = 0;
+            x += std::min(start.blankColumns, Size.x - x);
+            run.remove_prefix(start.offset);
+        }
+        x += show ? buffer.MoveStr(x, run, CellAttrOf(state, attr), Size.x - x)
+                  : buffer.MoveStr(x, run, attr, Size.x - x);
+    }
 }
 
 void TLineView::Draw() {
@@ -197,6 +271,13 @@ void TLineView::Draw() {
         DrawRow(buffer, y);
         WriteLine(0, y, Size.x, 1, buffer);
     }
+}
+
+void TLineView::ChangeBounds(const tv::TRect& bounds) {
+    const bool follows = Following();
+    tv::TScroller::ChangeBounds(bounds);
+    if (follows)
+        ScrollTo(HScrollBar != nullptr ? HScrollBar->Value : 0, LineCount() - 1);
 }
 
 // The scroller's two colours, then a dialog's cluster text (highlighted) and input-line

@@ -31,9 +31,10 @@ public:
 };
 
 // The scrolling text area of a session window: a ring of at most LineLimit lines, the newest
-// followed unless the user has scrolled back. Lines are bytes; drawing decodes them as UTF-8 and
-// the horizontal offset counts display columns. With ShowDropped, once the ring is full a first
-// row above the kept lines says how many were dropped.
+// followed unless the user has scrolled back. Lines are bytes; drawing decodes them as UTF-8,
+// shows their formatting codes as styles (or leaves them out, as the display.formatting setting
+// says) and the horizontal offset counts display columns. With ShowDropped, once the ring is
+// full a first row above the kept lines says how many were dropped.
 class TLineView : public tv::TScroller {
 public:
     TLineView(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, tv::TScrollBar* vScrollBar,
@@ -43,6 +44,8 @@ public:
     // overwritten in place.
     void AddLine(std::string_view s, TLineKind kind = TLineKind::Plain);
     void Draw() override;
+    // A view that showed the newest line still does at its new size.
+    void ChangeBounds(const tv::TRect& bounds) override;
     const tv::TPalette& GetPalette() const override;
     // Only the plain view's state change: the window's scroll bars stay visible whatever the
     // focus does.
@@ -77,6 +80,9 @@ private:
     const void* ItemAt(int i) const;
     void DropOldest();
     void DrawRow(tv::TDrawBuffer& buffer, int y) const;
+    // A line with formatting codes: the text between them in the styles they set (or plain,
+    // when the codes are stripped); the codes take no columns.
+    void DrawFormatted(tv::TDrawBuffer& buffer, std::string_view text, tv::TColorAttr attr) const;
 
     int marked_ = -1;
     std::string note_;

@@ -38,7 +38,8 @@ constexpr std::size_t maxTitleLength = 80;
 constexpr std::string_view listingName = "$list";
 constexpr int listingLimit = 100000;
 constexpr std::size_t stampLength = 8;
-constexpr int inputLimit = 255;
+// Room for a long message, which goes out split over several lines.
+constexpr int inputLimit = 2048;
 constexpr int namesWidth = 10;
 constexpr std::int32_t namesPopUpSeconds = 5;
 
@@ -222,7 +223,7 @@ void TSessionWindow::InputKey(tv::TEvent& event) {
 }
 
 void TSessionWindow::TypedLine(tv::TEvent& event) {
-    const base::String text(InputLine->Data);
+    const std::string text = InputLine->Data;
     history_.Add(InputLine->Data);
     irc::SendTypedLine(Name, text);
     InputLine->SetText("");

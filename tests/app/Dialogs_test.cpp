@@ -167,7 +167,41 @@ TEST_F(SetupDialogTest, OkStoresTheFieldsAndWritesTheFileHostFirst) {
     EXPECT_EQ(irc::NickName.str(), "bobby");
     EXPECT_EQ(TempHome::Read(home.Root() / "saved" / "IRC.PRM"),
               "bob\r\nBob Jones\r\nbobby\r\n127.0.0.1:6668\r\n");
-    EXPECT_TRUE(driver.TakeWritten().empty()) << "a changed nick is not announced";
+    EXPECT_TRUE(driver.TakeWritten().empty()) << "not connected: no nick to announce";
+}
+
+TEST_F(SetupDialogTest, OkWhileConnectedSendsNickOnlyForADifferentNick) {
+    app->Connected = true;
+    const std::vector<std::pair<std::string, Lines>> cases = {
+        {"bobby", {"NICK bobby"}},
+        {"bobby", {}},
+        {"Bobby", {"NICK Bobby"}},
+    };
+    for (const auto& [typed, sent] : cases) {
+        SCOPED_TRACE(typed);
+        driver.TakeWritten();
+        Dispatch(cmSetup, [&] {
+            for (int field = 0; field < 3; ++field)
+                backend->PushKey(tv::kbTab);
+            Type(typed);
+            backend->PushKey(tv::kbEnter);
+        });
+        EXPECT_EQ(irc::NickName.str(), typed);
+        EXPECT_EQ(driver.TakeWritten(), sent);
+    }
+}
+
+TEST_F(SetupDialogTest, CancelWhileConnectedSendsNothing) {
+    app->Connected = true;
+    driver.TakeWritten();
+    Dispatch(cmSetup, [&] {
+        for (int field = 0; field < 3; ++field)
+            backend->PushKey(tv::kbTab);
+        Type("bobby");
+        backend->PushKey(tv::kbEsc);
+    });
+    EXPECT_EQ(irc::NickName.str(), "annie");
+    EXPECT_TRUE(driver.TakeWritten().empty());
 }
 
 TEST_F(SetupDialogTest, CancelChangesNothing) {

@@ -181,8 +181,9 @@ class Client:
     """The program inside a private tmux server. Its working directory and configuration home
     are a temporary folder, so a user's real parameter file is never read or written."""
 
-    def __init__(self, binary, home, args=(), size=(80, 25), term="tmux-256color"):
+    def __init__(self, binary, home, args=(), size=(80, 25), term="tmux-256color", env=None):
         self.binary = binary
+        self.env = dict(env or {})
         self.home = home
         self.args = list(args)
         self.socket_name = "zirc-e2e-" + uuid.uuid4().hex[:12]
@@ -198,7 +199,8 @@ class Client:
 
     def start(self):
         config = os.path.join(self.home, "config")
-        quoted = " ".join(_quote(a) for a in [self.binary] + self.args)
+        quoted = " ".join(["%s=%s" % (k, _quote(v)) for k, v in self.env.items()]
+                          + [_quote(a) for a in [self.binary] + self.args])
         # After the program the shell records its exit status and the terminal modes, then the
         # pane stays on screen (remain-on-exit) so the test can read what the terminal shows.
         script = ("cd %s && XDG_CONFIG_HOME=%s %s; status=$?; echo \"zirc-exit:$status\"; "

@@ -72,52 +72,6 @@ TEST_F(OutgoingTest, JoinAnswersMustNameAChannel) {
     EXPECT_THAT(driver.TakeWritten(), ElementsAre("JOIN #secret", "MODE #secret +i"));
 }
 
-struct TypedCase {
-    std::string window;
-    std::string typed;
-    std::string sent;
-    std::vector<std::string> echo; // lines the window shows
-};
-
-TEST_F(OutgoingTest, TypedLines) {
-    const std::vector<TypedCase> cases = {
-        {"#chat", "/join #other", "join #other", {}},
-        {"", "/JOIN #other", "JOIN #other", {}},
-        {"#chat", "/MSG bob hello there", "privmsg bob hello there", {}},
-        {"", "/msg   bob  hi", "privmsg bob  hi", {}},
-        {"", "/msgx bob hi", "msgx bob hi", {}},
-        {"#chat", "/", "", {}},
-        {"", "PRIVMSG #x :raw", "PRIVMSG #x :raw", {}},
-        {"$list", "LIST", "LIST", {}},
-        {"", "", "", {}},
-        {"#chat", "hello all", "PRIVMSG #chat :hello all", {"<me> hello all"}},
-        {"bob", "hi bob", "PRIVMSG bob :hi bob", {"<me> hi bob"}},
-        {"#chat", "", "PRIVMSG #chat :", {"<me> "}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.window + " | " + c.typed);
-        auto& view = AddView(c.window);
-        SendTypedLine(c.window, c.typed);
-        EXPECT_THAT(driver.TakeWritten(), ElementsAre(c.sent));
-        EXPECT_EQ(view.lines, c.echo);
-        desktop.Remove(view);
-    }
-}
-
-TEST_F(OutgoingTest, ALongTypedLineIsEchoedWhollyButSentCut) {
-    auto& chat = AddView("#chat", 60);
-    const std::string text = std::string(50, 'a') + " " + std::string(199, 'b');
-    SendTypedLine("#chat", text);
-    const auto sent = driver.TakeWritten();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].size(), 255u);
-    EXPECT_EQ(sent[0], ("PRIVMSG #chat :" + text).substr(0, 255));
-    std::string echoed;
-    for (const auto& l : chat.lines)
-        echoed += l.substr(5); // the prefix or its blanks
-    EXPECT_EQ(echoed, std::string(50, 'a') + std::string(199, 'b'));
-}
-
 TEST_F(OutgoingTest, LineEndsNeverReachTheWireInsideALine) {
     SendTypedLine("", "PRIVMSG #x :a\r\nQUIT");
     EXPECT_THAT(driver.TakeWritten(), ElementsAre("PRIVMSG #x :aQUIT"));

@@ -46,7 +46,8 @@ public:
         const int room = w->width - static_cast<int>(prefix.size());
         base::String piece;
         if (room >= 1) {
-            piece = base::WrapCut(text, room);
+            // As a session window keeps a stored line within a short string, prefix included.
+            piece = base::WrapCut(text, room, base::String::Capacity - prefix.size());
         } else {
             piece = text;
             text.clear();

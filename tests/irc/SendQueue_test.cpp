@@ -115,6 +115,24 @@ TEST_F(FloodTest, PastedLinesLeaveAtTheRateAndTheWindowIsToldHowManyWait) {
                 ElementsAre("PRIVMSG #chan :line 7", "PRIVMSG #chan :line 8"));
 }
 
+// A long message's pieces and a command's line are lines of the window they were typed in: it
+// is told how many of them wait.
+TEST_F(FloodTest, SplitMessagesAndCommandsCountAsTheWindowsWaitingLines) {
+    auto& chan = AddView("#chan", 70);
+    std::string words;
+    for (int i = 0; words.size() < 2000; ++i)
+        words += "word" + std::to_string(i) + " ";
+    irc::SendTypedLine("#chan", words); // five lines
+    irc::SendTypedLine("#chan", "/me waves");
+    irc::SendTypedLine("#chan", "/topic a new topic");
+    EXPECT_EQ(driver.TakeWritten().size(), 5u);
+    EXPECT_EQ(chan.lines.back(), "-- 2 lines wait to be sent (one every 2 s)");
+    Advance(4100);
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("PRIVMSG #chan :\x01"
+                                                  "ACTION waves\x01",
+                                                  "TOPIC #chan :a new topic"));
+}
+
 TEST_F(FloodTest, APasteSentAsOneBatchSaysOnceHowManyWait) {
     auto& chan = AddView("#chan", 70);
     std::vector<std::string> lines;

@@ -345,6 +345,28 @@ TEST_F(SocketDriverTest, WriteAddsTheLineEnd) {
     EXPECT_EQ(got, "NICK zed\r\n\r\n");
 }
 
+// A line may be as long as a server takes (510 bytes and the line end), written at once or
+// queued; a longer one is cut there.
+TEST_F(SocketDriverTest, LinesUpTo510BytesGoOutWholeWrittenOrQueued) {
+    TSocketRec rec;
+    FileDescriptor peer = Connect(rec);
+    const std::string a(400, 'a'), b(510, 'b'), c(600, 'c');
+    TcpWrite(a, true, false, rec);
+    ASSERT_TRUE(TcpWriteQueued(b, rec));
+    ASSERT_TRUE(TcpWriteQueued(c, rec));
+    TcpWrite(c, true, false, rec);
+    const std::string expected =
+        a + "\r\n" + b + "\r\n" + c.substr(0, 510) + "\r\n" + c.substr(0, 510) + "\r\n";
+    std::string got;
+    char buf[4096];
+    while (got.size() < expected.size()) {
+        const ssize_t n = ::recv(peer.Get(), buf, sizeof buf, 0);
+        ASSERT_GT(n, 0);
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(SocketDriverTest, LargeWriteToASlowReaderArrivesWholeAndInOrder) {
     TSocketRec rec;
     FileDescriptor peer = Connect(rec);

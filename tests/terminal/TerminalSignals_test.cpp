@@ -41,11 +41,12 @@ public:
         ::close(master_);
     }
     int Slave() const { return slave_; }
-    // What the program wrote, read until `wanted` appears (or a second passes).
+    // What the program wrote, read until `wanted` appears (or ten seconds pass: a loaded
+    // machine can take seconds to start the child's terminal).
     std::string ReadUntil(std::string_view wanted) {
         pollfd p{master_, POLLIN, 0};
         char buf[4096];
-        for (int i = 0; i < 20 && seen_.find(wanted) == std::string::npos; ++i) {
+        for (int i = 0; i < 200 && seen_.find(wanted) == std::string::npos; ++i) {
             if (poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
                 const ssize_t n = ::read(master_, buf, sizeof buf);
                 if (n > 0)

@@ -55,7 +55,7 @@ TEST_F(SessionWindowTest, OpensOverTheLowerHalfOfTheDesktopWithItsPartsInPlace) 
     EXPECT_TRUE(w.LineView->VScrollBar->Options & tv::ofPreProcess);
     EXPECT_FALSE(w.LineView->HScrollBar->Options & tv::ofPreProcess);
     EXPECT_EQ(w.LineView->LineLimit, 200);
-    EXPECT_EQ(w.InputLine->MaxLen, 255);
+    EXPECT_EQ(w.InputLine->MaxLen, 2048);
     EXPECT_TRUE(w.NamesList->Options & tv::ofSelectable);
     EXPECT_TRUE(w.NamesList->GetState(tv::sfVisible));
     EXPECT_EQ(w.NamesList->Range, 0);
@@ -257,28 +257,53 @@ TEST_F(SessionWindowTest, EnterSendsTheTypedLineAndEmptiesTheInput) {
     struct Case {
         const char* window;
         const char* typed;
-        const char* sent;
+        std::vector<std::string> sent;
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {"#chan", "hello there", "PRIVMSG #chan :hello there", {"<me> hello there"}},
-        {"#chan", "", "PRIVMSG #chan :", {"<me> "}},
-        {"bob", "hi", "PRIVMSG bob :hi", {"<me> hi"}},
-        {"#chan", "/join #other", "join #other", {}},
-        {"", "WHOIS bob", "WHOIS bob", {}},
-        {"", "", "", {}},
-        {"$list", "LIST", "LIST", {}},
+        {"#chan", "hello there", {"PRIVMSG #chan :hello there"}, {"<me> hello there"}},
+        {"#chan", "", {}, {}},
+        {"bob", "hi", {"PRIVMSG bob :hi"}, {"<me> hi"}},
+        {"bob",
+         "/me waves",
+         {"PRIVMSG bob :\x01"
+          "ACTION waves\x01"},
+         {"* me waves"}},
+        {"#chan", "/join #other", {"JOIN #other"}, {}},
+        {"", "WHOIS bob", {"WHOIS bob"}, {}},
+        {"", "", {""}, {}},
+        {"$list", "LIST", {"LIST"}, {}},
     };
     for (const Case& c : cases) {
         Window& w = Open("w", c.window);
         Type(w, c.typed);
         const tv::TEvent enter = Key(tv::kbEnter);
         EXPECT_EQ(enter.what, tv::evNothing) << c.typed;
-        EXPECT_EQ(Sent(), std::vector<std::string>{c.sent}) << c.typed;
+        EXPECT_EQ(Sent(), c.sent) << c.typed;
         EXPECT_EQ(LinesOf(w), c.shown) << c.typed;
         EXPECT_EQ(w.InputLine->Data, "") << c.typed;
         w.Close();
     }
+}
+
+// The input line holds more than one protocol line can carry; all of it reaches the server.
+TEST_F(SessionWindowTest, ALongTypedMessageGoesOutWholeOverSeveralLines) {
+    Window& w = OpenChannel();
+    std::string typed;
+    for (int i = 0; typed.size() < 1000; ++i)
+        typed += "word" + std::to_string(i) + " ";
+    typed.pop_back();
+    Type(w, typed);
+    ASSERT_EQ(w.InputLine->Data, typed);
+    Key(tv::kbEnter);
+    std::string received;
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    for (const std::string& line : sent) {
+        ASSERT_TRUE(line.starts_with("PRIVMSG #chan :")) << line;
+        received += (received.empty() ? "" : " ") + line.substr(15);
+    }
+    EXPECT_EQ(received, typed);
 }
 
 TEST_F(SessionWindowTest, EnterNeedsAScanCode) {

@@ -2,14 +2,14 @@
 
 #include "tv/Screen.h"
 
-#include <array>
 #include <functional>
+#include <vector>
 
 namespace tv {
 
-// Maps PC colour attributes onto the terminal's colour pairs, creating each pair the first time
-// it is needed. Terminals with fewer than 16 colours show a bright foreground as bold and a
-// bright background as its dark colour.
+// Maps PC colour attributes, and the colours of formatted text, onto the terminal's colour
+// pairs, creating each pair the first time it is needed. Terminals with fewer than 16 colours
+// show a bright foreground as bold and a bright background as its dark colour.
 class ColorPairs {
 public:
     // Creates pair `pair` with terminal colours `fg` and `bg`; false when the terminal refuses.
@@ -26,6 +26,10 @@ public:
     ColorPairs(int colors, int pairs, InitPair init);
 
     Style StyleOf(TColorAttr attr);
+    // The attribute with formatted colours in place of its own where they are set, mapped to
+    // what the terminal has: 256 colours as they are, 16 as the nearest classic colour, 8 with
+    // bright foregrounds as bold, none without colours.
+    Style StyleOf(TColorAttr attr, TCellColor fg, TCellColor bg);
 
     // The terminal colour of a PC colour number 0-15 (the PC counts blue first, curses red).
     short TerminalColor(int pcColor) const;
@@ -37,7 +41,8 @@ private:
     int pairs_;
     InitPair init_;
     int nextPair_ = 1;
-    std::array<int, std::size_t{16} * 16> pairOf_{}; // by terminal fg * 16 + bg; 0 = not made yet
+    int span_;                // terminal colour numbers a pair may use
+    std::vector<int> pairOf_; // by terminal fg * span_ + bg; 0 = not made yet
 };
 
 } // namespace tv

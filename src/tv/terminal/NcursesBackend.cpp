@@ -8,6 +8,8 @@
 #include "tv/terminal/FrameCapture.h"
 #include "tv/terminal/HeldOutput.h"
 #include "tv/terminal/KeyDecoder.h"
+#include "tv/terminal/LineDrawing.h"
+#include "tv/terminal/OutputCharset.h"
 #include "tv/terminal/ResizeSignal.h"
 #include "tv/terminal/TerminalModes.h"
 #include "tv/terminal/TerminalRestore.h"
@@ -16,7 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
@@ -33,13 +34,17 @@ namespace {
 
 constexpr int windowSizeWaitMs = 500;
 
-// Box drawing and every text cell go out as UTF-8; without a UTF-8 locale ncursesw would turn
-// them into '?'.
-void UseUtf8Locale() {
+// The locale the user runs in decides, with the terminal type, whether the terminal is sent
+// UTF-8 (box drawing as Unicode characters) or ASCII with its line-drawing set.
+OutputCharset UseLocale() {
     std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+    const OutputCharset charset = OutputCharsetFor(nl_langinfo(CODESET), std::getenv("TERM"));
+    if (charset == OutputCharset::Ascii) {
+        // In a UTF-8 locale ncurses would write its line-drawing symbols as UTF-8 even to a
+        // terminal that cannot take it; in the C locale it uses the terminal's own set.
+        std::setlocale(LC_CTYPE, "C");
     }
+    return charset;
 }
 
 std::string Capability(const char* name) {
@@ -95,6 +100,25 @@ bool AnyRowChanged(const TScreenBuffer& screen) {
     return false;
 }
 
+// The curses attributes of a cell: those its colours need on this terminal, and its text
+// style. Reverse from the text and reverse for monochrome cancel out, as two swaps would.
+attr_t AttributesOf(const ColorPairs::Style& colors, std::uint8_t style) {
+    attr_t attrs = A_NORMAL;
+    if (colors.bold || (style & csBold) != 0) {
+        attrs |= A_BOLD;
+    }
+    if (colors.reverse != ((style & csReverse) != 0)) {
+        attrs |= A_REVERSE;
+    }
+    if ((style & csItalic) != 0) {
+        attrs |= A_ITALIC;
+    }
+    if ((style & csUnderline) != 0) {
+        attrs |= A_UNDERLINE;
+    }
+    return attrs;
+}
+
 } // namespace
 
 struct NcursesBackend::Impl {
@@ -119,6 +143,7 @@ struct NcursesBackend::Impl {
     bool suspended = false;
     std::string leave; // what TerminalRestore writes to hand the terminal back
     std::string take;  // and to take it again after a stop
+    OutputCharset charset = OutputCharset::Utf8;
 
     explicit Impl(Options o) : options(o), source(o.inFd), decoder(o.escapeDelayMs) {}
 
@@ -128,6 +153,7 @@ struct NcursesBackend::Impl {
     void ArmRestore();
     void RepaintAfterContinue();
     void DrawCell(int x, int y, const TScreenCell& cell, int room);
+    void DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs, short pair, int room);
     void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
     void PlaceCursor(TPoint cursor, bool visible, bool& changed);
     bool MakeRoomForFrame(const TScreenBuffer& screen);
@@ -137,7 +163,7 @@ struct NcursesBackend::Impl {
 };
 
 void NcursesBackend::Impl::Start() {
-    UseUtf8Locale();
+    charset = UseLocale();
     if (!::isatty(options.inFd) || tcgetattr(options.inFd, &saved) != 0) {
         throw std::runtime_error("the input is not a terminal");
     }
@@ -250,15 +276,15 @@ void NcursesBackend::Impl::DrawCell(int x, int y, const TScreenCell& cell, int r
     if (c.width == 0) {
         c.ch = U' ', c.mark = 0, c.width = 1; // a continuation without its wide character
     }
+    const bool styled = c.Styled();
+    const ColorPairs::Style style =
+        styled ? colors->StyleOf(c.attr, c.fg, c.bg) : colors->StyleOf(c.attr);
+    const attr_t attrs = AttributesOf(style, styled ? c.style : 0);
+    if (charset == OutputCharset::Ascii) {
+        DrawAsciiCell(x, y, c, attrs, static_cast<short>(style.pair), room);
+        return;
+    }
     const CellGlyph glyph = GlyphOf(c, room);
-    const ColorPairs::Style style = colors->StyleOf(c.attr);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) {
-        attrs |= A_BOLD;
-    }
-    if (style.reverse) {
-        attrs |= A_REVERSE;
-    }
     cchar_t cc{};
     setcchar(&cc, glyph.text, attrs, static_cast<short>(style.pair), nullptr);
     mvadd_wch(y, x, &cc);
@@ -266,6 +292,18 @@ void NcursesBackend::Impl::DrawCell(int x, int y, const TScreenCell& cell, int r
         // The wide character was replaced by a narrow one: blank the column it would have used.
         const wchar_t blank[2] = {L' ', 0};
         setcchar(&cc, blank, attrs, static_cast<short>(style.pair), nullptr);
+        mvadd_wch(y, x + 1, &cc);
+    }
+}
+
+void NcursesBackend::Impl::DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs,
+                                         short pair, int room) {
+    cchar_t cc = AsciiCellOf(AsciiGlyphOf(cell), attrs, pair);
+    mvadd_wch(y, x, &cc);
+    if (cell.width == 2 && room >= 2) {
+        // One '?' stands for a wide character: the column it would have used is blank.
+        const wchar_t blank[2] = {L' ', 0};
+        setcchar(&cc, blank, attrs, pair, nullptr);
         mvadd_wch(y, x + 1, &cc);
     }
 }
@@ -478,13 +516,20 @@ bool NcursesBackend::TakeResize() {
     }
     m.resizePending = false;
     const TPoint size = m.TerminalSize();
+    if (size == TPoint{COLS, LINES} && !woken.resized) {
+        // Unchanged size: only a continue asks for the whole screen to be drawn again.
+        return woken.continued;
+    }
+    // Even a window that is back at its old size by the time we look may have been cut or
+    // reflowed by the terminal meanwhile.
     if (size != TPoint{COLS, LINES}) {
         resize_term(size.y, size.x);
-        m.shownValid = false;
-        return true;
     }
-    // Unchanged size: only a continue asks for the whole screen to be drawn again.
-    return woken.continued;
+    // What the terminal shows after a resize is its own business (cut, reflowed or kept), so
+    // ncurses' record of it no longer holds: the next refresh clears and paints every cell.
+    clearok(curscr, TRUE);
+    m.shownValid = false;
+    return true;
 }
 
 int NcursesBackend::WakeFd() const {
