@@ -459,7 +459,8 @@ bool NcursesBackend::SetLineCount(int lines) {
     }
     char request[32];
     std::snprintf(request, sizeof request, windowSizeRequestFormat.data(), lines, COLS);
-    platform::WriteAll(m.options.outFd, request);
+    // After any held frame, never into the middle of one of its sequences.
+    m.held->Send(request);
     // The terminal answers, if at all, by changing the window and sending SIGWINCH.
     pollfd p{m.resize->ReadFd(), POLLIN, 0};
     const std::int64_t deadline = platform::clock().MonotonicMs() + windowSizeWaitMs;
@@ -476,7 +477,7 @@ bool NcursesBackend::SetLineCount(int lines) {
 }
 
 void NcursesBackend::Bell() {
-    platform::WriteAll(impl_->options.outFd, "\a");
+    impl_->held->Send("\a");
 }
 
 int NcursesBackend::InputFd() const {
