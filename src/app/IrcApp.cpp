@@ -1,5 +1,6 @@
 #include "app/IrcApp.h"
 
+#include "app/ClientCertificate.h"
 #include "app/ClockGadget.h"
 #include "app/Commands.h"
 #include "app/ConnectReport.h"
@@ -205,6 +206,8 @@ std::vector<std::string> TIrcApp::OpenConnection(bool tls) {
             driver_->ExpectTlsHost(net::HostOfHostPort(irc::IrcHost).str());
     }
     std::vector<std::string> report;
+    if (driver_)
+        report = OfferClientCertificate(*driver_, tls);
     const std::vector<net::HostAddress>& addrs = irc::ServerAddrs;
     if (addrs.size() <= 1 && (addrs.empty() || !addrs.front().IsV6())) {
         // One IPv4 address, or none found, opens as it always has.
@@ -221,7 +224,8 @@ std::vector<std::string> TIrcApp::OpenConnection(bool tls) {
     } else {
         net::TDriverAddressList list = net::TDriverAddressList::Of(net::AlternateFamilies(addrs));
         Connected = net::TcpOpenList(list, 0, irc::ServerPort, options, irc::IrcSocket);
-        report = ConnectReport(list, irc::ServerPort);
+        const std::vector<std::string> attempts = ConnectReport(list, irc::ServerPort);
+        report.insert(report.end(), attempts.begin(), attempts.end());
     }
     irc::Link.Restart(NowMs());
     connectedAtMs_ = NowMs();

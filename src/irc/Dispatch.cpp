@@ -7,6 +7,7 @@
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
+#include "irc/Registration.h"
 #include "irc/Settings.h"
 #include "net/DriverResult.h"
 #include "net/TcpDriver.h"
@@ -190,6 +191,11 @@ bool NameMayBeCut(const TIrcLine& l) {
     return !l.Complete && l.Text.view().find(' ') == std::string_view::npos;
 }
 
+// The marks a names reply puts before a nick for its channel status; no nick begins with one.
+bool IsStatusMark(char c) {
+    return std::string_view("~&@%+").find(c) != std::string_view::npos;
+}
+
 // Adds the names in the line's text to the names list of the channel in its Target, reading
 // on through the rest of the line as far as it has arrived.
 void AddNames(TIrcLine& l) {
@@ -201,6 +207,10 @@ void AddNames(TIrcLine& l) {
             break;
         String name;
         base::SplitFirstWord(name, l.Text);
+        // With multi-prefix an op who also has voice comes as "@+bob": only the highest mark
+        // is kept, as a server without it sends the name.
+        while (name.size() > 1 && IsStatusMark(name[0]) && IsStatusMark(name[1]))
+            name.erase(1, 1);
         if (name.starts_with('@'))
             name.erase(0, 1);
         // A refill that ends at a blank leaves no name; an empty entry would be a blank row.
@@ -297,6 +307,9 @@ void Dispatch(TIrcLine& l) {
             return;
         }
     }
+    // Past the table, so the lines that stream in (messages) never stop here.
+    if (registration().Take(l))
+        return;
     if (!l.Command.empty() && l.Command[0] >= '0' && l.Command[0] <= '9')
         OnNumeric(l);
     else
@@ -316,6 +329,9 @@ void GoOnWithRest(TIrcLine& l) {
         break;
     case TLineRest::Drop:
         SkipRestOfLine(l);
+        break;
+    case TLineRest::Collect:
+        registration().GoOn(l);
         break;
     }
 }
@@ -357,6 +373,7 @@ void ReceiveStep() {
             return;
         }
     }
+    registration().Tick();
     dataWaiting = HeldInput.Waiting() || net::TcpDataWaiting(IrcSocket);
     if (!dataWaiting)
         return;

@@ -7,7 +7,8 @@
 namespace irc {
 
 // What becomes of the rest of a line whose end had not arrived when its step was over.
-enum class TLineRest { Drop, Show, Names };
+// Collect: the login gathers the whole line before it is handled.
+enum class TLineRest { Drop, Show, Names, Collect };
 
 // One received line and its parsed parts.
 struct TIrcLine {

@@ -5,6 +5,7 @@
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
 #include "irc/MessageSplit.h"
+#include "irc/Registration.h"
 #include "irc/Settings.h"
 #include "irc/TypedLine.h"
 #include "net/TcpDriver.h"
@@ -146,14 +147,14 @@ int LinkTimeoutMs() {
 }
 
 void SendLogin() {
+    registration().Begin();
     // The colon makes the full name one parameter even when it holds blanks or is empty.
     SendParts({"USER ", UserName, " 1 1 :", FullName});
     SendParts({"NICK ", NickName});
 }
 
 void SendRejoin(const std::vector<std::string>& channels) {
-    for (const std::string& line : RejoinLines(channels))
-        SendLine(line);
+    registration().AfterWelcome(RejoinLines(channels));
 }
 
 void SendTypedLine(std::string_view name, std::string_view s) {

@@ -27,10 +27,12 @@ int LinkTimeoutMs();
 // Shows in the window named `name` how many of its lines wait for their turn, if any do.
 void ShowWaiting(std::string_view name);
 
-// The login: "USER <user> 1 1 :<full name>", then "NICK <nick>".
+// The login of a new connection: "CAP LS 302" and the server password (TRegistration), then
+// "USER <user> 1 1 :<full name>" and "NICK <nick>". A reconnect calls it again.
 void SendLogin();
 
-// Joins again, with their keys, the channels of a connection that was lost.
+// Joins again, with their keys, the channels of a connection that was lost, once the server has
+// welcomed the new login.
 void SendRejoin(const std::vector<std::string>& channels);
 
 // Composes and sends a line typed into the session window named `name`, with its echo, as

@@ -18,6 +18,8 @@ SendClass SendClassOf(std::string_view line) {
         return SendClass::Urgent;
     if (is("QUIT"))
         return SendClass::Unpaced;
+    if (is("CAP") || is("AUTHENTICATE") || is("PASS"))
+        return SendClass::Login;
     return SendClass::Paced;
 }
 

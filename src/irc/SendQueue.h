@@ -12,7 +12,9 @@ namespace irc {
 
 // How a line waits for its turn. A PONG must reach the server before its ping time-out
 // whatever else waits, and a QUIT ends the session; neither counts against the flood rate.
-enum class SendClass { Urgent, Unpaced, Paced };
+// Nor do the login's own lines (CAP, AUTHENTICATE, PASS): the server holds the registration
+// until they come, and pacing them would only keep the user waiting for the welcome.
+enum class SendClass { Urgent, Unpaced, Login, Paced };
 
 SendClass SendClassOf(std::string_view line);
 

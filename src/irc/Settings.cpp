@@ -5,6 +5,7 @@
 #include "irc/CtcpReply.h"
 #include "irc/DesktopPort.h"
 #include "irc/Link.h"
+#include "irc/Registration.h"
 
 namespace irc {
 
@@ -30,6 +31,7 @@ void ResetSettings() {
     ResetCtcpReplies();
     Link = TLink{};
     ChannelKeys.Clear();
+    registration().Reset();
     installDesktopPort(nullptr);
 }
 

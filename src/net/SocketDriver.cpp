@@ -156,11 +156,13 @@ void SocketDriver::Identify(platform::Registers& regs) {
 std::optional<TlsPeer> SocketDriver::TlsPeerFor(const platform::Registers& regs,
                                                 const HostAddress& firstAddress) {
     std::string host = std::exchange(tlsHost_, {});
+    std::string certPem = std::exchange(clientCertPem_, {});
+    std::string keyPem = std::exchange(clientKeyPem_, {});
     if ((regs.AL() & OpenTls) == 0)
         return std::nullopt;
     if (host.empty())
         host = firstAddress.Text();
-    return TlsPeer{std::move(host), TlsVerifyWanted()};
+    return TlsPeer{std::move(host), TlsVerifyWanted(), std::move(certPem), std::move(keyPem)};
 }
 
 void SocketDriver::TcpOpen(platform::Registers& regs) {

@@ -47,6 +47,12 @@ public:
     // caller names the host here, just before that open; the name serves that one open. When
     // none is given, the certificate must carry the dotted address.
     void ExpectTlsHost(std::string host) { tlsHost_ = std::move(host); }
+    // The client certificate (PEM text) and its key that the next TLS open shows the server;
+    // like the host name, they serve that one open.
+    void OfferClientCertificate(std::string certPem, std::string keyPem) {
+        clientCertPem_ = std::move(certPem);
+        clientKeyPem_ = std::move(keyPem);
+    }
     // Why the last TCP open failed, in words for the user; empty when it succeeded or when
     // the result code says all there is to say.
     const std::string& LastOpenError() const { return lastOpenError_; }
@@ -86,6 +92,8 @@ private:
     std::vector<Slot> slots_;
     std::optional<std::uint8_t> vector_;
     std::string tlsHost_;
+    std::string clientCertPem_;
+    std::string clientKeyPem_;
     std::string lastOpenError_;
 };
 

@@ -6,7 +6,9 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
@@ -54,6 +56,49 @@ bool ExpectPeer(SSL* ssl, const TlsPeer& peer) {
            SSL_set1_host(ssl, peer.host.c_str()) == 1;
 }
 
+struct BioFree {
+    void operator()(BIO* b) const { BIO_free(b); }
+};
+struct X509Free {
+    void operator()(X509* x) const { X509_free(x); }
+};
+struct KeyFree {
+    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+using Bio = std::unique_ptr<BIO, BioFree>;
+
+Bio MemoryBio(const std::string& text) {
+    return Bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
+}
+
+// A key protected by a passphrase is refused rather than asked about: OpenSSL's own prompt
+// would read the terminal under the full-screen display.
+int NoPassphrase(char*, int, int, void*) {
+    return -1;
+}
+
+// Loads the certificate, any chain certificates after it, and the key; why not, in words.
+std::string UseClientCertificate(SSL_CTX* ctx, const TlsPeer& peer) {
+    const Bio certs = MemoryBio(peer.clientCertPem);
+    const std::unique_ptr<X509, X509Free> cert(
+        certs ? PEM_read_bio_X509(certs.get(), nullptr, NoPassphrase, nullptr) : nullptr);
+    if (!cert || SSL_CTX_use_certificate(ctx, cert.get()) != 1)
+        return "no certificate in it (" + OpenSslReason() + ")";
+    while (X509* extra = PEM_read_bio_X509(certs.get(), nullptr, NoPassphrase, nullptr))
+        if (SSL_CTX_add0_chain_cert(ctx, extra) != 1)
+            X509_free(extra);
+    ERR_clear_error();
+    const Bio keyText =
+        MemoryBio(peer.clientKeyPem.empty() ? peer.clientCertPem : peer.clientKeyPem);
+    const std::unique_ptr<EVP_PKEY, KeyFree> key(
+        keyText ? PEM_read_bio_PrivateKey(keyText.get(), nullptr, NoPassphrase, nullptr) : nullptr);
+    if (!key)
+        return "no private key, or one with a passphrase (" + OpenSslReason() + ")";
+    if (SSL_CTX_use_PrivateKey(ctx, key.get()) != 1 || SSL_CTX_check_private_key(ctx) != 1)
+        return "the private key does not belong to the certificate";
+    return {};
+}
+
 } // namespace
 
 bool TlsVerifyWanted() {
@@ -95,6 +140,9 @@ TlsTransport::Started TlsTransport::Start(FileDescriptor socket, const TlsPeer& 
     // end, so a missing notice can only cut an unfinished last line; it counts as a close.
     SSL_CTX_set_options(ctx, SSL_OP_IGNORE_UNEXPECTED_EOF);
     SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    if (!peer.clientCertPem.empty())
+        if (const std::string why = UseClientCertificate(ctx, peer); !why.empty())
+            return Refused(drTlsFailed, "TLS: the client certificate cannot be used: " + why);
 
     Session session(SSL_new(ctx));
     BIO* bio = session ? NewSocketBio(socket.Get()) : nullptr;

@@ -24,6 +24,10 @@ struct TlsPeer {
     // checked against the certificate's IP entries instead.
     std::string host;
     bool verify = true;
+    // A certificate to show the server (for SASL EXTERNAL), as PEM text, and its private key;
+    // the key may be in the certificate's text instead. Empty: the client shows none.
+    std::string clientCertPem;
+    std::string clientKeyPem;
 };
 
 // TLS over a connected non-blocking socket, through Debian's OpenSSL. The server certificate

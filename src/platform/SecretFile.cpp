@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // Far above any password a server takes; a larger file is not a password file.
-constexpr off_t MaxSecretBytes = 4096;
+constexpr std::size_t MaxSecretBytes = 4096;
 
 // Closes the descriptor on every path out.
 class FdGuard {
@@ -52,7 +52,7 @@ std::string OwnershipProblem(std::string_view path, const struct stat& st) {
     return {};
 }
 
-bool ReadAll(int fd, std::string& data) {
+bool ReadAll(int fd, std::string& data, std::size_t maxBytes) {
     char buf[1024];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -62,14 +62,14 @@ bool ReadAll(int fd, std::string& data) {
             return true;
         else if (errno != EINTR)
             return false;
-        if (data.size() > static_cast<std::size_t>(MaxSecretBytes))
+        if (data.size() > maxBytes)
             return true;
     }
 }
 
 } // namespace
 
-SecretRead ReadSecretFile(std::string_view path) {
+SecretRead ReadPrivateFile(std::string_view path, std::size_t maxBytes) {
     // The checks use the opened file itself, so a file swapped after them is never read.
     const FdGuard fd(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
@@ -79,18 +79,40 @@ SecretRead ReadSecretFile(std::string_view path) {
         return Refused(path, std::strerror(errno));
     if (const std::string problem = OwnershipProblem(path, st); !problem.empty())
         return Refused(path, problem);
-    std::string data;
-    if (!ReadAll(fd.Get(), data))
+    SecretRead read{true, {}, {}};
+    if (!ReadAll(fd.Get(), read.secret, maxBytes)) {
+        WipeSecret(read.secret);
         return Refused(path, std::strerror(errno));
-    if (data.size() > static_cast<std::size_t>(MaxSecretBytes))
-        return Refused(path, "longer than " + std::to_string(MaxSecretBytes) + " bytes");
+    }
+    if (read.secret.size() > maxBytes) {
+        WipeSecret(read.secret);
+        return Refused(path, "longer than " + std::to_string(maxBytes) + " bytes");
+    }
+    return read;
+}
+
+SecretRead ReadSecretFile(std::string_view path) {
+    SecretRead read = ReadPrivateFile(path, MaxSecretBytes);
+    if (!read.ok)
+        return read;
+    std::string& data = read.secret;
     while (!data.empty() && (data.back() == '\n' || data.back() == '\r'))
         data.pop_back();
     if (data.empty())
         return Refused(path, "empty");
-    if (data.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+    if (data.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+        WipeSecret(data);
         return Refused(path, "holds a line end or a NUL byte inside");
-    return {true, std::move(data), {}};
+    }
+    return read;
+}
+
+void WipeSecret(std::string& secret) {
+    // Stores through a volatile pointer are kept although nothing reads them afterwards.
+    volatile char* bytes = secret.data();
+    for (std::size_t i = 0; i < secret.size(); ++i)
+        bytes[i] = 0;
+    secret.clear();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,13 @@ struct SecretRead {
 // trailing line end is removed; an empty secret, or one holding a CR, LF or NUL that would end
 // a protocol line early, is refused too.
 SecretRead ReadSecretFile(std::string_view path);
+
+// The same checks of owner and mode for a file read whole, as a private key is: nothing is
+// trimmed, and a file longer than `maxBytes` is refused.
+SecretRead ReadPrivateFile(std::string_view path, std::size_t maxBytes);
+
+// Overwrites a secret's bytes, then empties it, so a copy no longer needed does not linger in
+// freed memory.
+void WipeSecret(std::string& secret);
 
 } // namespace platform

@@ -38,8 +38,13 @@ protected:
         app->Startup();
         backend->OnEmpty = nullptr;
         ASSERT_TRUE(app->Connected);
-        ASSERT_THAT(driver.TakeWritten(), ElementsAre("USER ann 1 1 :Ann", "NICK annie"));
+        ASSERT_EQ(driver.TakeWritten(), LoginLines());
+        Welcome();
+        ASSERT_THAT(driver.TakeWritten(), ElementsAre("CAP END"));
     }
+    static Lines LoginLines() { return {"CAP LS 302", "USER ann 1 1 :Ann", "NICK annie"}; }
+    // The server answers the capability question with nothing to offer, and registers us.
+    void Welcome() { Receive({":irc.test CAP * LS :", ":irc.test 001 annie :Welcome"}); }
     // One idle pass for each line the server sent, and one more to see the end.
     void Receive(const Lines& lines) {
         for (const std::string& l : lines)
@@ -132,8 +137,10 @@ TEST_F(ConnectionEndTest, TheWindowsStayTheLoginAndTheChannelsWithTheirKeysComeB
     EXPECT_EQ(static_cast<int>(driver.opens.size()), opens + 1);
     EXPECT_TRUE(app->Connected);
     EXPECT_THAT(SessionLines(), Contains("-- Connected"));
-    EXPECT_THAT(driver.TakeWritten(),
-                ElementsAre("USER ann 1 1 :Ann", "NICK annie", "JOIN #two,#one secret"));
+    EXPECT_EQ(driver.TakeWritten(), LoginLines());
+    Welcome();
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("CAP END", "JOIN #two,#one secret"))
+        << "the rejoin waits for the welcome: before it the server would refuse it";
 }
 
 TEST_F(ConnectionEndTest, ARefusedAttemptIsShownAndTheNextPauseIsLonger) {
@@ -152,7 +159,7 @@ TEST_F(ConnectionEndTest, ARefusedAttemptIsShownAndTheNextPauseIsLonger) {
     Advance(12'100);
     app->Idle();
     EXPECT_TRUE(app->Connected);
-    EXPECT_THAT(driver.TakeWritten(), ElementsAre("USER ann 1 1 :Ann", "NICK annie"));
+    EXPECT_EQ(driver.TakeWritten(), LoginLines());
 }
 
 TEST_F(ConnectionEndTest, AServerDownAtStartIsTriedAgainUnlessReconnectingIsOff) {
@@ -169,7 +176,7 @@ TEST_F(ConnectionEndTest, AServerDownAtStartIsTriedAgainUnlessReconnectingIsOff)
         Advance(6'100);
         app->Idle();
         EXPECT_EQ(app->Connected, reconnect);
-        EXPECT_EQ(driver.TakeWritten().size(), reconnect ? 2u : 0u);
+        EXPECT_EQ(driver.TakeWritten().size(), reconnect ? LoginLines().size() : 0u);
         if (app->Connected) {
             driver.CloseByPeer();
             irc::Config.reconnect = false;
@@ -267,7 +274,9 @@ TEST_F(ConnectionEndTest, SetupOkWithAnotherServerMovesTheConnectionThere) {
     EXPECT_EQ(static_cast<int>(driver.opens.size()), opens + 1);
     EXPECT_TRUE(app->Connected);
     EXPECT_THAT(driver.TakeWritten(),
-                ElementsAre("QUIT", "USER ann 1 1 :Ann", "NICK annie", "JOIN #one"));
+                ElementsAre("QUIT", "CAP LS 302", "USER ann 1 1 :Ann", "NICK annie"));
+    Welcome();
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("CAP END", "JOIN #one"));
     EXPECT_THAT(SessionLines(), Contains("-- Changing server to 127.0.0.1:7001"));
 }
 

@@ -66,7 +66,7 @@ TEST_F(ParamsReportTest, ControlCharactersNeverReachTheLoginLines) {
                                                    "an\tnie\0junk\r\n127.0.0.1:7000\r\n",
                                                    49));
     RunStartup([&](int) { backend->PushKey(tv::kbEnter); });
-    EXPECT_EQ(driver.TakeWritten(), (Lines{"USER ann 1 1 :Ann Smith", "NICK annie"}));
+    EXPECT_EQ(driver.TakeWritten(), (Lines{"CAP LS 302", "USER ann 1 1 :Ann Smith", "NICK annie"}));
 }
 
 TEST_F(ParamsReportTest, ControlCharactersFromTheCommandLineAreDroppedToo) {
@@ -74,7 +74,7 @@ TEST_F(ParamsReportTest, ControlCharactersFromTheCommandLineAreDroppedToo) {
     platform::SetArguments(std::vector<std::string>{"ni\x01"
                                                     "ck\x02"});
     RunStartup([&](int) { backend->PushKey(tv::kbEnter); });
-    EXPECT_EQ(driver.TakeWritten(), (Lines{"USER ann 1 1 :Ann Smith", "NICK nick"}));
+    EXPECT_EQ(driver.TakeWritten(), (Lines{"CAP LS 302", "USER ann 1 1 :Ann Smith", "NICK nick"}));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(StartupTest, FirstRunShowsTheBannerAsksForTheSettingsSavesThemAndLogsIn) 
     EXPECT_TRUE(app->Connected);
     EXPECT_EQ(irc::ServerPort, 7000);
     // The full name follows a colon, so its blank does not split it.
-    EXPECT_EQ(driver.TakeWritten(), (Lines{"USER ann 1 1 :Ann Smith", "NICK annie"}));
+    EXPECT_EQ(driver.TakeWritten(), (Lines{"CAP LS 302", "USER ann 1 1 :Ann Smith", "NICK annie"}));
 
     windows::TSessionWindow* session = SessionWindow();
     ASSERT_NE(session, nullptr);
@@ -111,7 +111,7 @@ TEST_F(StartupTest, CommandLineOverridesNickAndHostWithoutSavingThem) {
     EXPECT_EQ(irc::IrcHost.str(), "127.0.0.2:7001");
     EXPECT_EQ(irc::ServerAddrs, (std::vector{net::HostAddress::V4({127, 0, 0, 2})}));
     EXPECT_EQ(irc::ServerPort, 7001);
-    EXPECT_EQ(driver.TakeWritten(), (Lines{"USER ann 1 1 :Ann Smith", "NICK nick2"}));
+    EXPECT_EQ(driver.TakeWritten(), (Lines{"CAP LS 302", "USER ann 1 1 :Ann Smith", "NICK nick2"}));
     EXPECT_EQ(TempHome::Read(home.ConfigFile()), "ann\r\nAnn Smith\r\nannie\r\nold.host\r\n");
 }
 

@@ -93,8 +93,8 @@ TEST_F(LongLineTest, ComposedLinesRunPast255Bytes) {
     SendPong(":" + std::string(400, 't'));
     SendTopic("#chat", std::string(300, 'x'));
     EXPECT_THAT(driver.TakeWritten(),
-                ElementsAre("USER " + UserName.str() + " 1 1 :" + FullName.str(), "NICK me",
-                            "PONG :" + std::string(400, 't'),
+                ElementsAre("CAP LS 302", "USER " + UserName.str() + " 1 1 :" + FullName.str(),
+                            "NICK me", "PONG :" + std::string(400, 't'),
                             "TOPIC #chat :" + std::string(300, 'x')));
 }
 

@@ -29,7 +29,7 @@ TEST_F(OutgoingTest, LoginSendsUserWithAColonBeforeTheFullNameThenNick) {
         FullName = c.fullName;
         NickName = "js";
         SendLogin();
-        EXPECT_THAT(driver.TakeWritten(), ElementsAre(c.userLine, "NICK js"));
+        EXPECT_THAT(driver.TakeWritten(), ElementsAre("CAP LS 302", c.userLine, "NICK js"));
     }
 }
 

@@ -61,14 +61,17 @@ TEST(SendQueue, AfterAQuietSpellTheBurstIsAvailableAgain) {
     EXPECT_EQ(TakeAll(q, 11'000).size(), 0u);
 }
 
-TEST(SendQueue, PongAndQuitGoAheadOfWaitingLinesAndDoNotCountAgainstTheRate) {
+TEST(SendQueue, PongQuitAndTheLoginsOwnLinesGoAheadOfWaitingLinesAndDoNotCountAgainstTheRate) {
     SendQueue q;
     for (int i = 1; i <= 7; ++i)
         q.Push("PRIVMSG #c :" + std::to_string(i), "#c", SendClass::Paced);
     EXPECT_EQ(TakeAll(q, 0).size(), 5u);
     q.Push("PONG :irc.test", "", irc::SendClassOf("PONG :irc.test"));
     q.Push("quit :bye", "", irc::SendClassOf("quit :bye"));
-    EXPECT_EQ(TakeAll(q, 0), (Lines{"PONG :irc.test", "quit :bye"}));
+    for (const char* login : {"CAP END", "AUTHENTICATE +", "pass :secret"})
+        q.Push(login, "", irc::SendClassOf(login));
+    EXPECT_EQ(TakeAll(q, 0),
+              (Lines{"PONG :irc.test", "quit :bye", "CAP END", "AUTHENTICATE +", "pass :secret"}));
     EXPECT_EQ(TakeAll(q, 2000), (Lines{"PRIVMSG #c :6"}));
 }
 

@@ -12,6 +12,7 @@
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -271,7 +272,7 @@ TEST_F(TlsDriverTest, WritingToAServerThatHasGoneEndsTheConnectionNotTheProgram)
 TEST(TlsConnect, TheOpenTimeOutCoversTheHandshake) {
     nettest::Listener silent; // completes TCP connections and never says a word
     const TcpConnection::Opened opened =
-        TcpConnection::Connect(Loopback, silent.Port(), 0, 300, TlsPeer{"localhost", true});
+        TcpConnection::Connect(Loopback, silent.Port(), 0, 300, TlsPeer{"localhost", true, {}, {}});
     EXPECT_EQ(opened.connection, nullptr);
     EXPECT_EQ(opened.result, drTimedOut);
     EXPECT_EQ(opened.error, "TLS: no handshake with localhost in time");
@@ -280,10 +281,60 @@ TEST(TlsConnect, TheOpenTimeOutCoversTheHandshake) {
 TEST(TlsConnect, ANameOrAddressToCheckIsRequired) {
     nettest::Listener listener;
     const TcpConnection::Opened opened =
-        TcpConnection::Connect(Loopback, listener.Port(), 0, 1000, TlsPeer{"", true});
+        TcpConnection::Connect(Loopback, listener.Port(), 0, 1000, TlsPeer{"", true, {}, {}});
     EXPECT_EQ(opened.connection, nullptr);
     EXPECT_NE(opened.result, drOk);
     EXPECT_EQ(opened.error, "TLS: no server name to check the certificate against");
+}
+
+std::string PemOf(X509* cert) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, cert);
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<std::size_t>(n));
+    BIO_free(bio);
+    return pem;
+}
+
+std::string PemOf(EVP_PKEY* key) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<std::size_t>(n));
+    BIO_free(bio);
+    return pem;
+}
+
+// A client certificate that cannot be used stops the open before the handshake, with the
+// reason; a passphrase is never asked for on the terminal.
+TEST(TlsConnect, AClientCertificateThatCannotBeUsedIsRefusedWithTheReason) {
+    const nettest::TestAuthority authority;
+    const nettest::ServerIdentity mine = authority.Issue("DNS:annie");
+    const nettest::ServerIdentity other = authority.Issue("DNS:bob");
+    const std::string cert = PemOf(mine.cert.get());
+    const std::string key = PemOf(mine.key.get());
+    struct Case {
+        std::string certPem, keyPem, reason;
+    };
+    const std::vector<Case> cases = {
+        {"not a certificate", key, "no certificate in it"},
+        {cert, "not a key", "no private key"},
+        {cert, "", "no private key"},
+        {cert, PemOf(other.key.get()), "the private key does not belong to the certificate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        nettest::Listener listener;
+        const TcpConnection::Opened opened = TcpConnection::Connect(
+            Loopback, listener.Port(), 0, 1000, TlsPeer{"localhost", true, c.certPem, c.keyPem});
+        EXPECT_EQ(opened.connection, nullptr);
+        EXPECT_EQ(opened.result, drTlsFailed);
+        EXPECT_TRUE(
+            opened.error.starts_with("TLS: the client certificate cannot be used: " + c.reason))
+            << opened.error;
+    }
 }
 
 } // namespace
