@@ -138,6 +138,87 @@ void NamesReply(benchmark::State& state) {
 }
 BENCHMARK(NamesReply)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Channel lines spread over many open channel windows, one after another: the cost of a line
+// should not grow with the number of windows.
+void SpreadLines(benchmark::State& state) {
+    const auto channels = static_cast<int>(state.range(0));
+    constexpr int count = 100000;
+    SilentSpeaker silent;
+    platform::installSpeaker(&silent);
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto desk = std::make_unique<BenchDesk>();
+        for (int c = 0; c < channels; ++c)
+            windows::OpenSessionWindow("#c" + std::to_string(c), "#c" + std::to_string(c));
+        for (int i = 0; i < count; ++i)
+            desk->driver.AddLine(":bob!bob@host.example PRIVMSG #c" + std::to_string(i % channels) +
+                                 " :message number " + std::to_string(i) +
+                                 " with a few words of chat in it");
+        state.ResumeTiming();
+        desk->ReceiveAll();
+        state.PauseTiming();
+        desk.reset();
+        state.ResumeTiming();
+        lines += count;
+    }
+    platform::installSpeaker(nullptr);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(SpreadLines)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// JOINs the server makes for the user, each with its names reply: each opens a channel window.
+void ForcedJoins(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    std::int64_t joins = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto desk = std::make_unique<BenchDesk>();
+        for (int i = 0; i < count; ++i) {
+            const std::string channel = "#j" + std::to_string(i);
+            desk->driver.AddLine(":me!u@host.example JOIN " + channel);
+            desk->driver.AddLine(":irc.example.net 353 me = " + channel +
+                                 " :me @alice +bob carol dave");
+            desk->driver.AddLine(":irc.example.net 366 me " + channel + " :End of /NAMES list.");
+        }
+        state.ResumeTiming();
+        desk->ReceiveAll();
+        state.PauseTiming();
+        desk.reset();
+        state.ResumeTiming();
+        joins += count;
+    }
+    state.counters["joins/s"] =
+        benchmark::Counter(static_cast<double>(joins), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ForcedJoins)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Private messages from new nicks, each opening its query window: the last window should cost
+// what the first did.
+void QueryWindows(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    SilentSpeaker silent;
+    platform::installSpeaker(&silent);
+    std::int64_t windows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto desk = std::make_unique<BenchDesk>();
+        for (int i = 0; i < count; ++i)
+            desk->driver.AddLine(":nick" + std::to_string(i) + "!u@host.example PRIVMSG me :hi");
+        state.ResumeTiming();
+        desk->ReceiveAll();
+        state.PauseTiming();
+        desk.reset();
+        state.ResumeTiming();
+        windows += count;
+    }
+    platform::installSpeaker(nullptr);
+    state.counters["windows/s"] =
+        benchmark::Counter(static_cast<double>(windows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(QueryWindows)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

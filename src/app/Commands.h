@@ -36,7 +36,6 @@ inline constexpr std::array AllCommandNumbers = {
     // The routing broadcasts to the session windows.
     windows::cmSessionText, windows::cmCloseSession, windows::cmTargetText, windows::cmFindSession,
     windows::cmSetTopic, windows::cmNameAdd, windows::cmNameRemove, windows::cmNameChange,
-    windows::cmIdleTick,
     // The commands a session window acts on itself.
     windows::cmNames, windows::cmKick, windows::cmMode, windows::cmInvite, windows::cmTopic,
     // The application's commands.

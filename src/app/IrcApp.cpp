@@ -26,7 +26,6 @@
 #include "tv/Desktop.h"
 #include "tv/ListBox.h"
 #include "tv/MsgBox.h"
-#include "windows/Route.h"
 #include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
@@ -113,7 +112,7 @@ void TIrcApp::Idle() {
         else if (reconnect_.Due(NowMs()) && !connecting_)
             Reconnect();
     }
-    tv::Message(deskTop, tv::evBroadcast, windows::cmIdleTick, nullptr);
+    windows::WakeDueWindows();
 }
 
 void TIrcApp::UpdateTileCommands() {

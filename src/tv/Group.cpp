@@ -80,7 +80,8 @@ void TGroup::InsertBefore(TView* p, TView* target) {
     if (State & sfActive)
         p->SetState(sfActive, true);
     if (p->State & sfVisible) {
-        p->DrawView();
+        // Drawn at the next flush: of windows opened in one burst only the front one shows.
+        p->DrawLater();
         if (p->Options & ofSelectable)
             ResetCurrent();
     }
@@ -314,7 +315,7 @@ void TGroup::Unlock() {
         return;
     if (drawPending_) {
         drawPending_ = false;
-        DrawView();
+        DrawLater();
     }
 }
 

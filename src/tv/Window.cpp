@@ -55,7 +55,20 @@ void TWindow::Zoom() {
     }
 }
 
+// The focus moving to or from another of the owner's views: news that none of this window's
+// views follows (a label watches the control beside it), so it is not passed inside, which
+// would cost every open window a walk over its views whenever the front window changes.
+bool TWindow::FocusOfASibling(const TEvent& event) const {
+    if (event.what != evBroadcast ||
+        (event.message.command != cmReceivedFocus && event.message.command != cmReleasedFocus))
+        return false;
+    const auto* view = static_cast<const TView*>(event.message.infoPtr);
+    return view != nullptr && view != this && Owner != nullptr && view->Owner == Owner;
+}
+
 void TWindow::HandleEvent(TEvent& event) {
+    if (FocusOfASibling(event))
+        return;
     TGroup::HandleEvent(event);
     if (event.what == evCommand) {
         const bool forMe = !event.message.infoPtr || event.message.infoPtr == this;

@@ -46,6 +46,9 @@ public:
 
 protected:
     virtual TFrame* InitFrame(const TRect& bounds);
+
+private:
+    bool FocusOfASibling(const TEvent& event) const;
 };
 
 // Scroll-bar options for StandardScrollBar.

@@ -99,11 +99,34 @@ void TNickCompletion::Reset() {
 void TRecentSpeakers::Spoke(std::string_view nick) {
     if (nick.empty())
         return;
-    const auto same = [&](const std::string& n) { return base::SameName(n, nick); };
-    nicks_.erase(std::remove_if(nicks_.begin(), nicks_.end(), same), nicks_.end());
-    nicks_.insert(nicks_.begin(), std::string(nick));
-    if (nicks_.size() > Limit)
-        nicks_.pop_back();
+    const auto same = [&](const Entry& e) { return base::SameName(e.nick, nick); };
+    auto found = std::find_if(entries_.begin(), entries_.end(), same);
+    if (found == entries_.end()) {
+        if (entries_.size() < Limit) {
+            entries_.emplace_back();
+            found = entries_.end() - 1;
+        } else {
+            found =
+                std::min_element(entries_.begin(), entries_.end(),
+                                 [](const Entry& a, const Entry& b) { return a.stamp < b.stamp; });
+        }
+    }
+    found->nick.assign(nick);
+    found->stamp = ++lastStamp_;
+}
+
+std::vector<std::string> TRecentSpeakers::Nicks() const {
+    std::vector<const Entry*> order;
+    order.reserve(entries_.size());
+    for (const Entry& e : entries_)
+        order.push_back(&e);
+    std::sort(order.begin(), order.end(),
+              [](const Entry* a, const Entry* b) { return a->stamp > b->stamp; });
+    std::vector<std::string> nicks;
+    nicks.reserve(order.size());
+    for (const Entry* e : order)
+        nicks.push_back(e->nick);
+    return nicks;
 }
 
 } // namespace windows

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,18 @@ public:
     static constexpr std::size_t Limit = 50;
 
     void Spoke(std::string_view nick);
-    const std::vector<std::string>& Nicks() const { return nicks_; }
+    // Most recent first.
+    std::vector<std::string> Nicks() const;
 
 private:
-    std::vector<std::string> nicks_;
+    // In no order: each line received marks its speaker with the next stamp, and only asking
+    // for the nicks sorts them, so a line moves nothing.
+    struct Entry {
+        std::string nick;
+        std::uint64_t stamp = 0;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t lastStamp_ = 0;
 };
 
 // A names-list entry without the channel status marks before it ("@op" gives "op").

@@ -11,12 +11,13 @@ class TView;
 
 namespace windows {
 
-// Broadcasts through which the protocol code's port (TSessionRoutes) and the idle routine reach
-// session windows by name. They are sent to the desktop, which offers them to its windows front
-// to back; the first that clears the event takes it.
+// Broadcasts through which the protocol code's port (TSessionRoutes) reaches session windows by
+// name. Sent to the desktop, they are offered to its windows front to back and the first that
+// clears the event takes it; the port hands them, in the same order, to the windows of the name
+// only (TSessionIndex).
 inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTargetText = 2002,
                                cmFindSession = 2003, cmSetTopic = 2004, cmNameAdd = 2005,
-                               cmNameRemove = 2006, cmNameChange = 2007, cmIdleTick = 2008;
+                               cmNameRemove = 2006, cmNameChange = 2007;
 
 // What travels with cmTargetText and cmSetTopic to cmNameChange. It lives in the sender's storage
 // for the duration of the broadcast; a window copies whatever it keeps.
@@ -31,11 +32,5 @@ bool NameMatches(std::string_view windowName, std::string_view name);
 
 // Broadcasts `command` with `info` to the desktop; the view that took it, or nullptr.
 tv::TView* SendToDesktop(std::uint16_t command, void* info);
-
-// Names-list broadcasts. Each fills a TRouteInfo (Target cut to 20 characters, Text a copy of
-// the second string) and returns the view that took the broadcast, which callers may ignore.
-tv::TView* SendNameAdd(std::string_view channel, std::string_view nick);
-tv::TView* SendNameRemove(std::string_view channel, std::string_view nick);
-tv::TView* SendNameChange(std::string_view oldNick, std::string_view newNick);
 
 } // namespace windows

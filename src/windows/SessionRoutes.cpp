@@ -1,11 +1,31 @@
 #include "windows/SessionRoutes.h"
 
 #include "windows/Route.h"
+#include "windows/SessionIndex.h"
 #include "windows/SessionWindow.h"
 
 #include <utility>
 
 namespace windows {
+namespace {
+
+// A report with a target (cut to 20 characters) and a copy of its text. Its target is the
+// window's name, except where any channel may hold it: a nick leaving all channels (no channel
+// named) or changing its name.
+void Offer(std::uint16_t command, std::string_view target, std::string_view text) {
+    base::String copy(text);
+    TRouteInfo route;
+    route.Target = target;
+    route.Text = &copy;
+    const bool anyChannel =
+        command == cmNameChange || (command == cmNameRemove && route.Target.empty());
+    if (anyChannel)
+        Sessions().OfferToChannels(command, &route);
+    else
+        Sessions().OfferToNamed(command, route.Target.view(), &route);
+}
+
+} // namespace
 
 TSessionRoutes::TSessionRoutes(std::function<void()> connectionEnded)
     : connectionEnded_(std::move(connectionEnded)) {}
@@ -16,12 +36,12 @@ bool TSessionRoutes::OfferText(std::string_view name, const base::String& prefix
     route.Target = name;
     route.Prefix = &prefix;
     route.Text = &text;
-    return SendToDesktop(cmTargetText, &route) != nullptr;
+    return Sessions().OfferToNamed(cmTargetText, route.Target.view(), &route) != nullptr;
 }
 
 void TSessionRoutes::ShowRawLine(const base::String& text) {
     base::String copy = text;
-    SendToDesktop(cmSessionText, &copy);
+    Sessions().OfferToNamed(cmSessionText, "", &copy);
 }
 
 void TSessionRoutes::OpenSession(std::string_view title, std::string_view name) {
@@ -30,32 +50,28 @@ void TSessionRoutes::OpenSession(std::string_view title, std::string_view name) 
 
 bool TSessionRoutes::SessionExists(std::string_view name) {
     base::String n(name);
-    return SendToDesktop(cmFindSession, &n) != nullptr;
+    return Sessions().OfferToNamed(cmFindSession, n.view(), &n) != nullptr;
 }
 
 void TSessionRoutes::CloseSessions(std::string_view name) {
     base::String n(name);
-    SendToDesktop(cmCloseSession, &n);
+    Sessions().OfferToNamed(cmCloseSession, n.view(), &n);
 }
 
 void TSessionRoutes::SetTitle(std::string_view name, std::string_view title) {
-    base::String t(title);
-    TRouteInfo route;
-    route.Target = name;
-    route.Text = &t;
-    SendToDesktop(cmSetTopic, &route);
+    Offer(cmSetTopic, name, title);
 }
 
 void TSessionRoutes::NameAdded(std::string_view channel, std::string_view nick) {
-    SendNameAdd(channel, nick);
+    Offer(cmNameAdd, channel, nick);
 }
 
 void TSessionRoutes::NameRemoved(std::string_view channel, std::string_view nick) {
-    SendNameRemove(channel, nick);
+    Offer(cmNameRemove, channel, nick);
 }
 
 void TSessionRoutes::NameChanged(std::string_view oldNick, std::string_view newNick) {
-    SendNameChange(oldNick, newNick);
+    Offer(cmNameChange, oldNick, newNick);
 }
 
 void TSessionRoutes::ConnectionEnded() {

@@ -7,7 +7,8 @@
 namespace windows {
 
 // The protocol code's port to the session windows: each report becomes one of the routing
-// broadcasts to the desktop, which offers it to its windows front to back until one takes it.
+// broadcasts, offered to the windows of its name front to back until one takes it, as the
+// desktop would offer it but without passing through the windows of other names.
 // What the end of the connection means is the application's to say.
 class TSessionRoutes final : public irc::TDesktopPort {
 public:

@@ -17,6 +17,8 @@
 #include "tv/ScrollBar.h"
 #include "windows/LineView.h"
 #include "windows/Route.h"
+#include "windows/SessionIndex.h"
+#include "windows/WakeQueue.h"
 
 #include <algorithm>
 #include <array>
@@ -146,6 +148,7 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
         InsertNamesList(tv::TRect(w - 1 - namesWidth, 1, w - 1, h - 2));
     // The names list lies on top, but typing goes to the input line.
     InputLine->Select();
+    Sessions().Add(this);
 }
 
 bool TSessionWindow::IsListing() const {
@@ -174,6 +177,8 @@ void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
 // back here so the set stays true.
 TSessionWindow::~TSessionWindow() {
     ReleaseNumber();
+    Sessions().Remove(this);
+    WakeQueue().Cancel(this);
 }
 
 void TSessionWindow::ReleaseNumber() {
@@ -237,7 +242,15 @@ void TSessionWindow::PastedBreak(tv::TEvent& event) {
         pasted_.emplace_back(InputLine->Data);
     InputLine->SetText("");
     lastPastedMs_ = platform::clock().MonotonicMs();
+    WakeQueue().WakeEveryPass(this);
     ClearEvent(event);
+}
+
+void TSessionWindow::IdlePass() {
+    if (pasted_.empty())
+        WakeQueue().StopEveryPass(this);
+    else
+        SendPasted();
 }
 
 // A paste arrives in one burst; once no break has come for a moment it is over. Its lines go
@@ -268,7 +281,8 @@ void TSessionWindow::CompleteWord(tv::TEvent& event) {
     const auto notOwn = [](std::string_view nick) {
         return !base::SameName(WithoutStatusMarks(nick), irc::NickName);
     };
-    for (const std::string& nick : speakers_.Nicks())
+    const std::vector<std::string> recent = speakers_.Nicks();
+    for (const std::string& nick : recent)
         if (notOwn(nick))
             nicks.emplace_back(nick);
     if (NamesList != nullptr)
@@ -380,9 +394,6 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
         return NameRemove(event);
     case cmNameChange:
         return NameChange(event);
-    case cmIdleTick:
-        SendPasted();
-        return IdleTick();
     default:
         return;
     }
@@ -493,9 +504,7 @@ void TSessionWindow::NameChange(tv::TEvent& event) {
     NamesChanged();
 }
 
-void TSessionWindow::IdleTick() {
-    if (NamesDeadline == 0 || !platform::DeadlinePassed(NamesDeadline))
-        return;
+void TSessionWindow::DeadlineReached() {
     if (NamesList != nullptr)
         NamesList->Hide();
     NamesDeadline = 0;
@@ -515,6 +524,7 @@ void TSessionWindow::PopUpNames() {
         return;
     NamesList->Show();
     NamesDeadline = platform::SetDeadline(namesPopUpSeconds);
+    WakeQueue().WakeAt(this, NamesDeadline);
 }
 
 void TSessionWindow::NamesChanged() {
@@ -540,23 +550,17 @@ TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name)
 }
 
 std::int32_t NextNamesDeadline() {
-    std::int32_t next = 0;
-    if (tv::TProgram::deskTop == nullptr)
-        return next;
-    for (tv::TView* view : tv::TProgram::deskTop->SubViews()) {
-        const auto* window = dynamic_cast<const TSessionWindow*>(view);
-        if (window == nullptr || window->NamesDeadline == 0)
-            continue;
-        if (next == 0 || TicksBetween(next, window->NamesDeadline) < 0)
-            next = window->NamesDeadline;
-    }
-    return next;
+    return WakeQueue().Next();
+}
+
+void WakeDueWindows() {
+    WakeQueue().WakeDue();
 }
 
 int NamesDeadlineTimeoutMs() {
-    const std::int32_t deadline = NextNamesDeadline();
-    if (deadline == 0)
+    if (WakeQueue().Empty())
         return -1;
+    const std::int32_t deadline = WakeQueue().Next();
     const std::int32_t ticks = TicksBetween(platform::TickCount(), deadline);
     if (ticks <= 0)
         return 0;

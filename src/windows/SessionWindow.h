@@ -40,7 +40,8 @@ extern TWindowNumbers UsedWindowNumbers;
 
 // The window of one conversation: a text area with scroll bars, an input line along the
 // bottom and, for a channel, the list of its members along the right side. The rest of the
-// program reaches it only by its Name, through the routing broadcasts.
+// program reaches it only by its Name, through the routing broadcasts (which the index of
+// session windows hands to the windows of the name).
 class TSessionWindow : public tv::TDialog {
 public:
     TSessionWindow(const tv::TRect& bounds, std::string_view title, std::string_view name);
@@ -53,8 +54,13 @@ public:
     bool IsChannel() const { return Name.starts_with('#'); }
     // The window that shows the server's channel list.
     bool IsListing() const;
+    // The moment waited for has come: a names list popped up by a change hides again.
+    void DeadlineReached();
+    // An idle pass while a paste is coming in: once it is over its lines are sent.
+    void IdlePass();
 
-    base::String Name;
+    // Fixed for the window's life: the index of session windows finds the window by it.
+    const base::String Name;
     tv::TInputLine* InputLine = nullptr;
     TLineView* LineView = nullptr;
     TNamesList* NamesList = nullptr;
@@ -85,7 +91,6 @@ private:
     void NameAdd(tv::TEvent& event);
     void NameRemove(tv::TEvent& event);
     void NameChange(tv::TEvent& event);
-    void IdleTick();
     void PastedBreak(tv::TEvent& event);
     void SendPasted();
     bool CloseSessionIfNamed(const tv::TEvent& event);
@@ -113,9 +118,11 @@ inline constexpr std::int64_t PasteSettleMs = 100;
 // becomes the front window and takes the focus.
 TSessionWindow* OpenSessionWindow(std::string_view title, std::string_view name);
 
-// The earliest names-list deadline pending in any session window on the desktop, as a tick
-// count, or 0 when none is pending.
+// The earliest names-list deadline pending in any session window, as a tick count, or 0 when
+// none is pending.
 std::int32_t NextNamesDeadline();
+// Wakes the session windows whose deadline has passed, and only those.
+void WakeDueWindows();
 // Milliseconds until that deadline (0 once it has passed), or -1 when none is pending: how long
 // the event loop may sleep before a names list must hide again.
 int NamesDeadlineTimeoutMs();

@@ -5,7 +5,6 @@
 #include "app/HeapGadget.h"
 #include "platform/Console.h"
 #include "tv/Window.h"
-#include "windows/Route.h"
 
 #include <cstdlib>
 
@@ -73,17 +72,6 @@ TEST_F(GadgetTest, GadgetsFollowTheScreenEdgesWhenTheTerminalChangesSize) {
 
 using IdleTest = AppTest;
 
-// A view on the desktop that counts the idle broadcasts.
-class TickCounter : public tv::TView {
-public:
-    TickCounter() : tv::TView(tv::TRect(0, 0, 1, 1)) { EventMask |= tv::evBroadcast; }
-    void HandleEvent(tv::TEvent& e) override {
-        if (e.what == tv::evBroadcast && e.message.command == windows::cmIdleTick)
-            ++ticks;
-    }
-    int ticks = 0;
-};
-
 TEST_F(IdleTest, TileAndCascadeFollowTheTileableWindows) {
     app->Idle();
     EXPECT_FALSE(tv::TView::CommandEnabled(tv::cmTile));
@@ -107,14 +95,11 @@ TEST_F(IdleTest, TileAndCascadeFollowTheTileableWindows) {
     EXPECT_FALSE(tv::TView::CommandEnabled(tv::cmCascade));
 }
 
-TEST_F(IdleTest, WithoutAConnectionNothingIsReceivedButTheTickIsBroadcast) {
-    auto* counter = new TickCounter;
-    tv::TProgram::deskTop->Insert(counter);
+TEST_F(IdleTest, WithoutAConnectionNothingIsReceived) {
     driver.AddLine(":irc.test NOTICE * :hello");
     const int statusBefore = driver.StatusCalls();
     app->Idle();
     app->Idle();
-    EXPECT_EQ(counter->ticks, 2);
     EXPECT_EQ(driver.StatusCalls(), statusBefore);
     EXPECT_TRUE(driver.HasUnreadLines());
     EXPECT_FALSE(app->HasPendingWork());

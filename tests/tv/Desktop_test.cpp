@@ -194,3 +194,46 @@ TEST(ScrollBar, MouseOnArrowsAndPagesStepsAndBroadcasts) {
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+// A view that counts the focus news it is handed.
+class FocusNewsCounter : public TView {
+public:
+    FocusNewsCounter() : TView(TRect(1, 1, 2, 2)) { EventMask |= evBroadcast; }
+    void HandleEvent(TEvent& e) override {
+        if (e.what == evBroadcast &&
+            (e.message.command == cmReceivedFocus || e.message.command == cmReleasedFocus))
+            ++news;
+    }
+    int news = 0;
+};
+
+TEST(Desktop, FocusMovingBetweenOtherWindowsIsNotPassedIntoAWindow) {
+    HeadlessApp<> h;
+    auto* watcher = new TWindow(TRect(0, 0, 20, 8), "watcher", 1);
+    auto* counter = new FocusNewsCounter;
+    watcher->Insert(counter);
+    h.Desk().Insert(watcher);
+    auto* input = new TView(TRect(2, 2, 10, 3));
+    input->Options |= ofSelectable;
+    watcher->Insert(input);
+    const int ownNews = counter->news;
+    // The window's own views still hear of focus moving among them.
+    EXPECT_GT(ownNews, 0);
+
+    // The first window opened over it takes the focus from its own views; the others only
+    // move the focus between other windows.
+    h.Desk().Insert(new TWindow(TRect(5, 5, 30, 15), "other", 0));
+    const int afterFirst = counter->news;
+    EXPECT_GT(afterFirst, ownNews);
+    for (int i = 0; i < 5; ++i)
+        h.Desk().Insert(new TWindow(TRect(5, 5, 30, 15), "other", 0));
+    EXPECT_EQ(counter->news, afterFirst);
+    watcher->Select();
+    EXPECT_GT(counter->news, afterFirst);
+}
+
+} // namespace
+} // namespace tv

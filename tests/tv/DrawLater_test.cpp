@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -34,6 +35,8 @@ struct DrawLaterTest : ::testing::Test {
     DrawLaterTest() {
         view = new CountingView(TRect(0, 0, 20, 1));
         h.Desk().Insert(view);
+        // A view inserted is drawn at the next flush, like any other change.
+        h.app->FlushScreen();
         view->draws = 0;
     }
     HeadlessApp<> h;
@@ -80,6 +83,25 @@ TEST_F(DrawLaterTest, AViewDestroyedWhileWaitingIsNotDrawn) {
     EXPECT_EQ(view->draws, 1);
     EXPECT_EQ(h.backend->RowText(1).substr(0, 6), "stays ");
     EXPECT_EQ(h.backend->RowText(2).find("gone"), std::string::npos);
+}
+
+TEST_F(DrawLaterTest, OfViewsInsertedWithinAFrameOnlyTheOneInFrontIsDrawn) {
+    std::vector<CountingView*> stack;
+    for (int i = 0; i < 50; ++i) {
+        auto* v = new CountingView(TRect(0, 3, 20, 4));
+        v->text = "view " + std::to_string(i);
+        h.Desk().Insert(v);
+        stack.push_back(v);
+    }
+    h.app->FlushScreen();
+    for (int i = 0; i < 49; ++i)
+        EXPECT_EQ(stack[static_cast<std::size_t>(i)]->draws, 0) << i;
+    EXPECT_EQ(stack.back()->draws, 1);
+    EXPECT_EQ(h.backend->RowText(4).substr(0, 8), "view 49 ");
+    // The one behind shows once the front one is gone.
+    TView::Destroy(stack.back());
+    h.app->FlushScreen();
+    EXPECT_EQ(h.backend->RowText(4).substr(0, 8), "view 48 ");
 }
 
 TEST_F(DrawLaterTest, AViewHiddenBeforeTheFlushStaysUndrawn) {

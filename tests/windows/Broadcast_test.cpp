@@ -9,7 +9,6 @@ namespace {
 
 using windows::cmCloseSession;
 using windows::cmFindSession;
-using windows::cmIdleTick;
 using windows::cmNameAdd;
 using windows::cmNameChange;
 using windows::cmNameRemove;
@@ -22,7 +21,7 @@ using Lines = std::vector<std::string>;
 class BroadcastTest : public SessionFixture {
 protected:
     bool Visible(const Window& w) const { return w.NamesList->GetState(tv::sfVisible); }
-    void IdleTick() { windows::SendToDesktop(cmIdleTick, nullptr); }
+    void IdleTick() { windows::WakeDueWindows(); }
 };
 
 TEST_F(BroadcastTest, SessionTextGoesWholeToTheUnnamedWindow) {
@@ -232,6 +231,24 @@ TEST_F(BroadcastTest, TheEarliestPendingDeadlineIsKnownToTheEventLoop) {
     EXPECT_EQ(windows::NamesDeadlineTimeoutMs(), 0);
     IdleTick();
     EXPECT_EQ(windows::NextNamesDeadline(), 2101);
+    EXPECT_FALSE(Visible(b));
+    EXPECT_TRUE(Visible(a));
+}
+
+TEST_F(BroadcastTest, AWindowClosedBeforeItsDeadlineIsNotWoken) {
+    Window& a = OpenChannel("#a");
+    Window& b = OpenChannel("#b");
+    a.NamesList->Hide();
+    b.NamesList->Hide();
+    Route(cmNameAdd, "#a", "bob");
+    clock.ticks += 10;
+    Route(cmNameAdd, "#b", "bob");
+    tv::TView::Destroy(&a);
+    EXPECT_EQ(windows::NextNamesDeadline(), b.NamesDeadline);
+    clock.ticks += 200;
+    IdleTick();
+    EXPECT_FALSE(Visible(b));
+    EXPECT_EQ(windows::NamesDeadlineTimeoutMs(), -1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,15 @@ TEST(RecentSpeakersTest, KeepsTheMostRecentFirstEachOnceUpToTheLimit) {
         speakers.Spoke("n" + std::to_string(i));
     EXPECT_EQ(speakers.Nicks().size(), windows::TRecentSpeakers::Limit);
     EXPECT_EQ(speakers.Nicks().front(), "n" + std::to_string(windows::TRecentSpeakers::Limit + 4));
+    EXPECT_EQ(speakers.Nicks().back(), "n5");
+    // One already listed moves to the front; the others keep their order.
+    speakers.Spoke("N20");
+    EXPECT_EQ(speakers.Nicks().size(), windows::TRecentSpeakers::Limit);
+    EXPECT_EQ(speakers.Nicks()[0], "N20");
+    EXPECT_EQ(speakers.Nicks()[1], "n" + std::to_string(windows::TRecentSpeakers::Limit + 4));
+    const std::vector<std::string> nicks = speakers.Nicks();
+    EXPECT_EQ(std::count(nicks.begin(), nicks.end(), "n20"), 0);
+    EXPECT_EQ(speakers.Nicks().back(), "n5");
 }
 
 } // namespace

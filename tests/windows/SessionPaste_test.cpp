@@ -39,7 +39,7 @@ protected:
                 asked = "(no question on screen)";
             b.PushKey(answer);
         };
-        tv::Message(&Desktop(), tv::evBroadcast, windows::cmIdleTick, nullptr);
+        windows::WakeDueWindows();
         backend->OnEmpty = nullptr;
     }
     std::string asked;
@@ -75,6 +75,21 @@ TEST_F(SessionPasteTest, MoreThanFiveLinesAreSentOnlyAfterAYes) {
         }
         EXPECT_EQ(w.InputLine->Data, "");
     }
+}
+
+TEST_F(SessionPasteTest, OnlyTheWindowWithAPasteIsWokenAndAClosedOneNotAtAll) {
+    Window& other = OpenChannel("#other");
+    Window& w = OpenChannel();
+    Paste("one\ntwo\n");
+    other.Select();
+    Paste("three\n");
+    tv::TView::Destroy(&other);
+    Settle();
+    EXPECT_THAT(Sent(), ElementsAre("PRIVMSG #chan :one", "PRIVMSG #chan :two"));
+    EXPECT_EQ(w.InputLine->Data, "");
+    // Once sent, later passes send nothing again.
+    Settle();
+    EXPECT_THAT(Sent(), IsEmpty());
 }
 
 } // namespace

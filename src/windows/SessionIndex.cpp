@@ -1,0 +1,95 @@
+#include "windows/SessionIndex.h"
+
+#include "base/TextUtil.h"
+#include "tv/DeliveryScope.h"
+#include "tv/Desktop.h"
+#include "tv/Event.h"
+#include "tv/Program.h"
+#include "windows/Route.h"
+#include "windows/SessionWindow.h"
+
+#include <algorithm>
+
+namespace windows {
+namespace {
+
+void Erase(std::vector<TSessionWindow*>& windows, const TSessionWindow* window) {
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
+// Whether the desktop's broadcast would reach `window` now: it is one of the desktop's views
+// and takes broadcasts.
+bool Reachable(const TSessionWindow* window) {
+    return window->Owner == tv::TProgram::deskTop && (window->EventMask & tv::evBroadcast) != 0;
+}
+
+} // namespace
+
+void TSessionIndex::Add(TSessionWindow* window) {
+    byName_[window->Name.str()].push_back(window);
+    if (window->NamesList != nullptr)
+        channels_.push_back(window);
+}
+
+void TSessionIndex::Remove(TSessionWindow* window) {
+    const auto found = byName_.find(window->Name.view());
+    if (found != byName_.end()) {
+        Erase(found->second, window);
+        if (found->second.empty())
+            byName_.erase(found);
+    }
+    Erase(channels_, window);
+}
+
+tv::TView* TSessionIndex::OfferToNamed(std::uint16_t command, std::string_view name,
+                                       void* info) const {
+    const base::String key = base::LowerCase(name);
+    const auto found = byName_.find(key.view());
+    if (found == byName_.end())
+        return nullptr;
+    return OfferInOrder(command, found->second, info, [&](const TSessionWindow& window) {
+        return NameMatches(window.Name, key);
+    });
+}
+
+tv::TView* TSessionIndex::OfferToChannels(std::uint16_t command, void* info) const {
+    return OfferInOrder(command, channels_, info,
+                        [](const TSessionWindow& window) { return window.NamesList != nullptr; });
+}
+
+tv::TView* TSessionIndex::OfferInOrder(std::uint16_t command, const Windows& windows, void* info,
+                                       const Member& member) {
+    // A copy: a window may close, or open another, while it handles the broadcast. Deletions
+    // wait for the end of the scope, and a window taken off the desktop meanwhile is skipped,
+    // as the desktop's own broadcast would skip it.
+    const tv::TDeliveryScope scope;
+    const Windows order = windows.size() == 1 ? windows : FrontToBack(member);
+    for (TSessionWindow* window : order) {
+        if (!Reachable(window))
+            continue;
+        if (tv::TView* taker = tv::Message(window, tv::evBroadcast, command, info))
+            return taker;
+    }
+    return nullptr;
+}
+
+// The desktop's session windows that are `member`s, front to back: a walk over the desktop,
+// which only a name with several windows, or a report for every channel, needs.
+TSessionIndex::Windows TSessionIndex::FrontToBack(const Member& member) {
+    Windows order;
+    if (tv::TProgram::deskTop == nullptr)
+        return order;
+    for (tv::TView* view : tv::TProgram::deskTop->SubViews()) {
+        auto* window = dynamic_cast<TSessionWindow*>(view);
+        if (window != nullptr && member(*window))
+            order.push_back(window);
+    }
+    return order;
+}
+
+TSessionIndex& Sessions() {
+    static TSessionIndex index;
+    return index;
+}
+
+} // namespace windows
