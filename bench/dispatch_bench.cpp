@@ -17,7 +17,7 @@
 
 namespace {
 
-// A headless application with the "IRC session" window and the channel #bench open.
+// A headless application with the "IRC session" window and the channel #bench joined.
 class BenchDesk {
 public:
     BenchDesk() : app_(std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25})) {
@@ -26,7 +26,9 @@ public:
         irc::installDesktopPort(&routes_);
         irc::NickName = "me";
         windows::OpenSessionWindow("IRC session", "");
-        windows::OpenSessionWindow("#bench", "#bench");
+        // Joined as in a session, so that the channel's names list is kept.
+        driver.AddLine(":me!u@h JOIN #bench");
+        irc::ReceiveStep();
     }
     ~BenchDesk() { irc::ResetSettings(); }
 

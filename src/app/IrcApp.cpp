@@ -14,6 +14,7 @@
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
+#include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "net/AddressOrder.h"
 #include "net/Resolver.h"
@@ -26,6 +27,7 @@
 #include "tv/Desktop.h"
 #include "tv/ListBox.h"
 #include "tv/MsgBox.h"
+#include "windows/NamesCollection.h"
 #include "windows/SessionRoutes.h"
 #include "windows/SessionWindow.h"
 
@@ -252,10 +254,12 @@ void TIrcApp::DropConnection() {
         net::TcpClose(irc::IrcSocket);
     Connected = false;
     connectionEnded_ = false;
-    // The lists fill again from the server's replies to the joins of the next connection.
+    // The lists fill again from the server's replies to the joins of the next connection,
+    // and what the server said of this session (its welcome, features, members) is forgotten.
+    irc::ResetSessionState();
     deskTop->ForEach([](tv::TView* v) {
         if (auto* w = dynamic_cast<windows::TSessionWindow*>(v); w && w->NamesList)
-            w->NamesList->NewList(new tv::TStringCollection(20, 20));
+            w->NamesList->NewList(new windows::TNamesCollection());
     });
 }
 

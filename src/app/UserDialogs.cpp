@@ -2,21 +2,23 @@
 
 #include "app/LoginNames.h"
 #include "irc/Outgoing.h"
+#include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "tv/MsgBox.h"
 #include "windows/SessionWindow.h"
 
 namespace app {
 
+// Offers the channel of the latest invitation, which the user accepts by pressing Enter.
 void JoinDialog() {
-    base::String channel;
-    if (tv::InputBox("Enter channel to join", "", channel, 20) == tv::cmOK)
+    base::String channel = irc::session().LatestInvite;
+    if (tv::InputBox("Enter channel to join", "", channel, 255) == tv::cmOK)
         irc::JoinChannel(channel.view());
 }
 
 void InviteOnlyDialog() {
     base::String channel;
-    if (tv::InputBox("Enter channel to join", "", channel, 20) == tv::cmOK)
+    if (tv::InputBox("Enter channel to join", "", channel, 255) == tv::cmOK)
         irc::JoinInviteOnly(channel.view());
 }
 
@@ -26,12 +28,16 @@ void QueryDialog() {
         windows::OpenSessionWindow(("Query session to " + name).view(), name.view());
 }
 
+// Once the server has welcomed us, our nick changes only when it says so (a refused nick
+// leaves it as it was); before that, the new one is what the login asks for.
 void NickDialog() {
-    // The box edits the nick itself: OK keeps the new one before the server has answered.
-    if (tv::InputBox("Enter new nickname", "", irc::NickName, 20) == tv::cmOK) {
-        irc::NickName = WithoutControls(irc::NickName.view());
-        irc::SendNick(irc::NickName.view());
-    }
+    base::String nick = irc::NickName;
+    if (tv::InputBox("Enter new nickname", "", nick, 255) != tv::cmOK)
+        return;
+    nick = WithoutControls(nick.view());
+    if (!irc::session().Registered)
+        irc::NickName = nick;
+    irc::SendNick(nick.view());
 }
 
 } // namespace app

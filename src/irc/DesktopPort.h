@@ -13,8 +13,8 @@ class TDesktopPort {
 public:
     virtual ~TDesktopPort() = default;
 
-    // Offers one display line of `text` to the front-most window named `name` (cut to 20
-    // characters, compared without regard to case). A window that takes it removes what it shows
+    // Offers one display line of `text` to the front-most window named `name` (compared without
+    // regard to case). A window that takes it removes what it shows
     // from the front of `text`, drawn behind `prefix`, and the call gives true.
     virtual bool OfferText(std::string_view name, const base::String& prefix,
                            base::String& text) = 0;

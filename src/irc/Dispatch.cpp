@@ -1,32 +1,31 @@
 #include "irc/Dispatch.h"
 
 #include "base/TextUtil.h"
-#include "irc/CtcpReply.h"
+#include "irc/Ctcp.h"
 #include "irc/DesktopPort.h"
 #include "irc/HeldInput.h"
 #include "irc/IrcLine.h"
 #include "irc/Link.h"
+#include "irc/NamesReply.h"
+#include "irc/Numerics.h"
 #include "irc/Outgoing.h"
 #include "irc/Registration.h"
+#include "irc/SessionState.h"
 #include "irc/Settings.h"
+#include "irc/ShownText.h"
 #include "net/DriverResult.h"
 #include "net/TcpDriver.h"
 #include "platform/Speaker.h"
 
 #include <array>
-#include <charconv>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace irc {
 namespace {
 
 using base::String;
-
-constexpr std::string_view ListName = "$list";
-constexpr std::string_view ListTitle = "Listing window";
-constexpr std::string_view Notice = "-- ";
-constexpr std::string_view SessionName = "";
 
 // Only the receive step writes this; the event loop reads it through ReceiveDataWaiting.
 bool dataWaiting = false;
@@ -39,119 +38,169 @@ struct TUnfinishedLine {
 };
 TUnfinishedLine unfinished;
 
-bool IsOwn(std::string_view name) {
-    return base::SameName(name, NickName);
-}
-
-String Word(const TIrcLine& l, int n) {
-    return base::WordOf(l.Text, n);
-}
-
-bool WindowExists(std::string_view name) {
-    return desktopPort().SessionExists(name);
-}
-
-void CloseSessions(std::string_view name) {
-    desktopPort().CloseSessions(name);
-}
-
-void SetTitle(std::string_view windowName, const String& title) {
-    desktopPort().SetTitle(windowName, title);
-}
-
-void OpenSessionWindow(std::string_view title, std::string_view name) {
-    desktopPort().OpenSession(title, name);
-}
-
-// "name - topic", or the bare name for an empty topic.
-String TitleWithTopic(std::string_view name, const String& topic) {
-    return topic.empty() ? String(name) : String(name) + " - " + topic;
+TChannelMembers& Members() {
+    return session().Members;
 }
 
 void Beep() {
     platform::speaker().Beep(1000, 5);
 }
 
+// Shows a notice about `nick` in every channel window whose list holds it and in its query
+// window, or in the "IRC session" window when it is in none of them.
+void ShowWhereNickIs(const std::vector<std::string>& channels, std::string_view nick,
+                     const String& text) {
+    for (const std::string& channel : channels)
+        ShowText(base::LowerCase(channel), Notice, text);
+    const String query = base::LowerCase(nick);
+    const bool hasQuery = !query.empty() && desktopPort().SessionExists(query);
+    if (hasQuery)
+        ShowText(query, Notice, text);
+    if (channels.empty() && !hasQuery)
+        ShowText(SessionName, Notice, text);
+}
+
+// A conversation opens a query window; a CTCP request or reply other than an action does not.
+bool OpensQuery(std::string_view text) {
+    return !IsCtcp(text) || text.starts_with("\x01"
+                                             "ACTION");
+}
+
+// PRIVMSG and NOTICE. What comes to us opens the query window of its sender; a server's notice
+// to us stays in the "IRC session" window.
 void OnMessage(TIrcLine& l) {
-    if (IsOwn(l.Target)) {
-        if (!WindowExists(l.Nick))
-            OpenSessionWindow("Query session from " + l.Nick, l.Nick);
-        l.Target = l.Nick;
+    if (IsOwnNick(l.Params[0])) {
+        if (!l.Nick.empty() && !desktopPort().SessionExists(l.Nick) && OpensQuery(l.Params[1]))
+            desktopPort().OpenSession("Query session from " + l.Nick, l.Nick);
+        l.Target = base::LowerCase(l.Nick);
     }
-    if (!l.Target.empty())
+    l.Text = l.Params.From(1);
+    // An action rings as a message does; other CTCP is the client's business, not the user's.
+    if (!l.Target.empty() && OpensQuery(l.Text))
         Beep();
-    l.Text = base::WithoutColon(base::WordsFrom(l.Text, 3));
-    if (l.Command.view() == "privmsg")
-        CtcpReply(l.Nick, l.Text);
+    if (!l.Nick.empty() && IsCtcp(l.Text))
+        return OnCtcp(l, l.Target);
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
 }
 
 void OnJoin(TIrcLine& l) {
-    if (IsOwn(l.Nick)) {
-        OpenSessionWindow(l.Target, l.Target);
+    if (l.Target.empty() || l.Nick.empty())
+        return;
+    if (IsOwnNick(l.Nick)) {
+        desktopPort().OpenSession(l.Target, l.Target);
         SendTopicRequest(l.Target);
+        Members().Joined(l.Params[0]);
+        // An invitation taken up is no longer offered.
+        if (session().Features.SameName(session().LatestInvite, l.Params[0]))
+            session().LatestInvite.clear();
     }
     ShowText(l.Target, Notice, l.Nick + " has joined " + l.Target);
-    desktopPort().NameAdded(l.Target, l.Nick);
+    Members().Add(l.Params[0], l.Nick);
 }
 
 void OnPart(TIrcLine& l) {
-    if (IsOwn(l.Nick)) {
-        CloseSessions(l.Target);
+    if (l.Target.empty() || l.Nick.empty())
+        return;
+    if (IsOwnNick(l.Nick)) {
+        desktopPort().CloseSessions(l.Target);
+        Members().Left(l.Params[0]);
         return;
     }
-    ShowText(l.Target, Notice, l.Nick + " has left " + l.Target);
-    desktopPort().NameRemoved(l.Target, l.Nick);
+    ShowText(l.Target, Notice, l.Nick + " has left " + l.Target + InBrackets(l.Params[1]));
+    Members().Remove(l.Params[0], l.Nick);
 }
 
 void OnKick(TIrcLine& l) {
-    const String kicked = Word(l, 3);
-    ShowText(l.Target, Notice, l.Nick + " has kicked " + kicked + " out of " + l.Target);
-    if (IsOwn(kicked))
-        CloseSessions(l.Target);
-    desktopPort().NameRemoved(l.Target, kicked);
+    const std::string_view kicked = l.Params[1];
+    if (l.Target.empty() || kicked.empty())
+        return;
+    const String reason = InBrackets(l.Params[2]);
+    ShowText(l.Target, Notice,
+             Sender(l) + " has kicked " + kicked + " out of " + l.Target + reason);
+    if (IsOwnNick(kicked)) {
+        desktopPort().CloseSessions(l.Target);
+        Members().Left(l.Params[0]);
+        ShowText(SessionName, Notice,
+                 "You were kicked out of " + l.Target + " by " + Sender(l) + reason);
+        return;
+    }
+    Members().Remove(l.Params[0], kicked);
 }
 
-// The invitation's channel is joined unasked, so it must be one channel: a comma list would
-// join several, and "JOIN 0" leaves every channel the user is in.
-bool IsSingleChannel(std::string_view name) {
-    return name.size() > 1 && name.front() == '#' && name.find(',') == std::string_view::npos;
-}
-
+// An invitation is only shown: joining is the user's choice, made from the Join prompt, which
+// offers the latest invitation's channel.
 void OnInvite(TIrcLine& l) {
-    // The channel, as the only parameter after the nick, may come behind a colon.
-    const String channel = base::WithoutColon(Word(l, 3));
-    ShowText(SessionName, Notice, l.Nick + " has invited " + l.Target + " to " + channel);
-    if (IsOwn(l.Target) && IsSingleChannel(channel))
-        SendJoin(channel);
+    const std::string_view channel = l.Params[1];
+    if (l.Target.empty() || channel.empty())
+        return;
+    if (!IsOwnNick(l.Params[0])) {
+        ShowText(SessionName, Notice, Sender(l) + " has invited " + l.Params[0] + " to " + channel);
+        return;
+    }
+    session().LatestInvite = channel;
+    ShowText(SessionName, Notice, Sender(l) + " invites you to " + channel + ": F3 to join");
+}
+
+// The marks of PREFIX modes ("+o bob", "-v+o carol dave") change in the names list.
+void ApplyModes(const TIrcLine& l) {
+    const TServerFeatures& features = session().Features;
+    const std::string_view modes = l.Params[1];
+    std::size_t arg = 2;
+    bool adding = true;
+    for (const char mode : modes) {
+        if (mode == '+' || mode == '-') {
+            adding = mode == '+';
+            continue;
+        }
+        if (!features.TakesArgument(mode, adding))
+            continue;
+        const std::string_view nick = l.Params[arg++];
+        if (const char mark = features.MarkOfMode(mode); mark != 0 && !nick.empty())
+            Members().SetMark(l.Params[0], nick, mark, adding);
+    }
 }
 
 void OnMode(TIrcLine& l) {
-    ShowText(l.Target, Notice, l.Nick + " has changed settings to " + base::WordsFrom(l.Text, 3));
+    if (l.Target.empty() || l.Params.Count() < 2)
+        return;
+    ShowText(l.Target, Notice, Sender(l) + " has changed settings to " + l.Params.From(1));
+    if (session().Features.IsChannel(l.Params[0]))
+        ApplyModes(l);
 }
 
-// Servers often put the new nick behind a colon (":bob!~b@host NICK :bobby").
+// Our own nick changes as the server says, for the rest of the run.
 void OnNick(TIrcLine& l) {
-    const String newNick = base::WithoutColon(Word(l, 2));
-    ShowText(SessionName, Notice, l.Nick + " has changed nicknames to " + newNick);
-    desktopPort().NameChanged(l.Nick, newNick);
+    const std::string_view newNick = l.Params[0];
+    if (newNick.empty() || l.Nick.empty())
+        return;
+    if (IsOwnNick(l.Nick))
+        NickName = newNick;
+    const std::vector<std::string> channels = Members().Rename(l.Nick, newNick);
+    ShowWhereNickIs(channels, l.Nick, l.Nick + " has changed nicknames to " + newNick);
 }
 
 void OnTopic(TIrcLine& l) {
-    const String topic = base::WithoutColon(base::WordsFrom(l.Text, 3));
-    ShowText(l.Target, Notice, l.Nick + " has changed the topic to \"" + topic + "\"");
-    SetTitle(l.Target, TitleWithTopic(l.Target, topic));
+    if (l.Target.empty())
+        return;
+    const String topic = l.Params.From(1);
+    // A later topic reply for the new topic is news no more.
+    Members().NoteTopicReply(l.Params[0], 332, topic);
+    ShowText(l.Target, Notice, Sender(l) + " has changed the topic to \"" + topic + "\"");
+    desktopPort().SetTitle(l.Target, topic.empty() ? l.Target : l.Target + " - " + topic);
 }
 
 void OnQuit(TIrcLine& l) {
-    // The reason follows with its colon and nothing between.
-    ShowText(SessionName, Notice, l.Nick + " has quit IRC" + base::WordsFrom(l.Text, 2));
-    desktopPort().NameRemoved("", l.Nick);
+    if (l.Nick.empty())
+        return;
+    const std::vector<std::string> channels = Members().RemoveEverywhere(l.Nick);
+    ShowWhereNickIs(channels, l.Nick, l.Nick + " has quit IRC" + InBrackets(l.Params[0]));
 }
 
+// The answer carries the token as it came, behind a colon when it had one; a token may run
+// past one read, and the answer carries all of it that has arrived.
 void OnPing(TIrcLine& l) {
-    // A token may run past one read: the answer carries all of it that has arrived.
-    std::string token(base::WordsFrom(l.Text, 2).view());
+    std::string token = l.Params.LastTrailing() ? ":" : "";
+    token += l.Params[0];
     // A refill that delivers nothing ends it, as the connection then has nothing more now.
     for (l.Text.clear(); ContinueLine(l) && !l.Text.empty(); l.Text.clear())
         token += l.Text.view();
@@ -161,7 +210,7 @@ void OnPing(TIrcLine& l) {
 
 // The server's last word before it closes the link; shown with the close.
 void OnError(TIrcLine& l) {
-    Link.serverError = WithoutColon(WordsFrom(l.Text, 2)).str();
+    Link.serverError = l.Params.From(0).str();
     SkipRestOfLine(l);
 }
 
@@ -185,116 +234,6 @@ constexpr std::array<CommandRow, 12> CommandTable = {{
     {"ping", OnPing},
     {"error", OnError},
 }};
-
-// A last word with no blank after it may be a name that the read has cut in two.
-bool NameMayBeCut(const TIrcLine& l) {
-    return !l.Complete && l.Text.view().find(' ') == std::string_view::npos;
-}
-
-// The marks a names reply puts before a nick for its channel status; no nick begins with one.
-bool IsStatusMark(char c) {
-    return std::string_view("~&@%+").find(c) != std::string_view::npos;
-}
-
-// Adds the names in the line's text to the names list of the channel in its Target, reading
-// on through the rest of the line as far as it has arrived.
-void AddNames(TIrcLine& l) {
-    for (;;) {
-        if (NameMayBeCut(l))
-            ContinueLine(l);
-        // A full read of one word is a name however it goes on.
-        if (NameMayBeCut(l) && l.Text.size() < String::Capacity)
-            break;
-        String name;
-        base::SplitFirstWord(name, l.Text);
-        // With multi-prefix an op who also has voice comes as "@+bob": only the highest mark
-        // is kept, as a server without it sends the name.
-        while (name.size() > 1 && IsStatusMark(name[0]) && IsStatusMark(name[1]))
-            name.erase(1, 1);
-        if (name.starts_with('@'))
-            name.erase(0, 1);
-        // A refill that ends at a blank leaves no name; an empty entry would be a blank row.
-        if (!name.empty())
-            desktopPort().NameAdded(l.Target, name);
-        if (!ContinueLine(l))
-            break;
-    }
-    if (!l.Complete)
-        l.Rest = TLineRest::Names;
-}
-
-void OnNames(TIrcLine& l) {
-    ShowText(SessionName, Notice, l.Text);
-    if (Word(l, 3).view() != "=")
-        return;
-    l.Target = Word(l, 4);
-    l.Text = base::WithoutColon(base::WordsFrom(l.Text, 5));
-    AddNames(l);
-}
-
-void OpenListingWindow() {
-    OpenSessionWindow(ListTitle, ListName);
-}
-
-void OnListStart(TIrcLine& l) {
-    CloseSessions(ListName);
-    OpenListingWindow();
-    ShowText(ListName, "",
-             base::PadRight(Word(l, 4), 20) + base::PadRight(Word(l, 6), 8) +
-                 base::WordsFrom(l.Text, 7));
-}
-
-void OnListEntry(TIrcLine& l) {
-    if (!WindowExists(ListName))
-        OpenListingWindow();
-    String number, recipient, channel, count;
-    base::SplitFirstWord(number, l.Text);
-    base::SplitFirstWord(recipient, l.Text);
-    base::SplitFirstWord(channel, l.Text);
-    base::SplitFirstWord(count, l.Text);
-    // The first character, the colon before the topic, is dropped whatever it is.
-    const std::string_view topic = l.Text.view().substr(l.Text.empty() ? 0 : 1);
-    ShowText(ListName, "", base::PadRight(channel, 20) + base::PadRight(count, 8) + topic);
-}
-
-void OnListEnd(TIrcLine& l) {
-    ShowText(ListName, "", l.Text);
-}
-
-void OnTopicReply(TIrcLine& l) {
-    const base::ShortString<20> channel = Word(l, 3);
-    SetTitle(channel, TitleWithTopic(channel, base::WithoutColon(base::WordsFrom(l.Text, 4))));
-}
-
-void OnOtherNumeric(TIrcLine& l) {
-    ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ")", l);
-}
-
-// The reply number, or -1 when the command is not a decimal number.
-int ReplyNumber(std::string_view command) {
-    int n = -1;
-    const auto [end, error] = std::from_chars(command.begin(), command.end(), n);
-    if (error != std::errc() || end != command.end())
-        return -1;
-    return n;
-}
-
-void OnNumeric(TIrcLine& l) {
-    switch (ReplyNumber(l.Command)) {
-    case 353:
-        return OnNames(l);
-    case 321:
-        return OnListStart(l);
-    case 322:
-        return OnListEntry(l);
-    case 323:
-        return OnListEnd(l);
-    case 332:
-        return OnTopicReply(l);
-    default:
-        return OnOtherNumeric(l);
-    }
-}
 
 void OnOther(TIrcLine& l) {
     ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);

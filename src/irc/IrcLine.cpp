@@ -36,7 +36,7 @@ void BlankOut(base::String& s) {
 // Where one text goes: a window name, which gives way to the "IRC session" window's empty name
 // once no window of that name has taken a line.
 struct TOffer {
-    base::ShortString<20> Target;
+    base::String Target;
     const base::String& Prefix;
     base::String& Text;
 };
@@ -62,6 +62,22 @@ base::ShortString<3> TakeCutCharacter(TIrcLine& line) {
     return cut;
 }
 
+// The \x01 marks around a CTCP message, wherever a read has put them.
+void DropCtcpMarks(base::String& text) {
+    std::size_t kept = 0;
+    for (const char c : text)
+        if (c != '\x01')
+            text[kept++] = c;
+    text.resize(kept);
+}
+
+// What follows the command word, blanks first (Parse skips them).
+std::string_view AfterCommand(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    const std::size_t end = start == std::string_view::npos ? start : text.find(' ', start);
+    return end == std::string_view::npos ? std::string_view() : text.substr(end);
+}
+
 } // namespace
 
 void ParseIrcLine(TIrcLine& line) {
@@ -75,9 +91,8 @@ void ParseIrcLine(TIrcLine& line) {
     if (bang != std::string_view::npos)
         line.Nick = line.Prefix.view().substr(0, bang);
     line.Command = base::LowerCase(base::WordOf(line.Text, 1));
-    // Servers put a lone parameter behind a colon (":bob!~b@host JOIN :#chat"); no window is
-    // ever named with one.
-    line.Target = base::LowerCase(base::WithoutColon(base::WordOf(line.Text, 2)));
+    line.Params.Parse(AfterCommand(line.Text));
+    line.Target = base::LowerCase(line.Params[0]);
 }
 
 void ReadIrcLine(TIrcLine& line) {
@@ -110,7 +125,7 @@ void SkipRestOfLine(TIrcLine& line) {
 void ShowText(std::string_view name, std::string_view prefix, std::string_view text) {
     base::String localPrefix(prefix);
     base::String localText(text);
-    TOffer route{base::ShortString<20>(name), localPrefix, localText};
+    TOffer route{base::String(name), localPrefix, localText};
     for (;;) {
         const std::size_t before = localText.size();
         if (!Offer(route))
@@ -128,6 +143,8 @@ void ShowLine(std::string_view prefix, TIrcLine& line) {
     do {
         // While the rest of the line has not come, a character whose first bytes end what has
         // come is kept back, so that its bytes are shown together once the rest is read.
+        if (line.Ctcp)
+            DropCtcpMarks(line.Text);
         const base::ShortString<3> held = TakeCutCharacter(line);
         if (line.Text.empty() && !held.empty()) {
             line.Text = held;

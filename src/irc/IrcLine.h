@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ShortString.h"
+#include "irc/MessageParams.h"
 
 #include <string_view>
 
@@ -17,17 +18,22 @@ struct TIrcLine {
     // The first word without its colon when the line begins with ":"; otherwise empty.
     base::String Prefix;
     // Prefix up to its first "!"; empty for a server prefix or no prefix.
-    base::ShortString<20> Nick;
-    // Word 1 of Text, lowercased.
+    base::String Nick;
+    // The command word, lowercased.
     base::ShortString<20> Command;
-    // Word 2 of Text, lowercased, one leading ":" dropped.
-    base::ShortString<20> Target;
+    // The first parameter, lowercased: the channel or nick most commands are about.
+    base::String Target;
+    // The parameters after the command, as far as the first read of the line holds them; the
+    // last one goes on in the rest of the line when that has not been read.
+    TMessageParams Params;
     // True once the read has delivered the end of the line.
     bool Complete = false;
     // Set by the display that stopped for want of the line's rest: how to go on with it, and
     // the blanks that indent its continuation lines.
     TLineRest Rest = TLineRest::Drop;
     base::String Indent;
+    // The text is the body of a CTCP message, whose \x01 marks are never shown.
+    bool Ctcp = false;
 };
 
 // Every read of the server connection waits at most this long.

@@ -6,6 +6,7 @@
 #include "irc/DesktopPort.h"
 #include "irc/Link.h"
 #include "irc/Registration.h"
+#include "irc/SessionState.h"
 
 namespace irc {
 
@@ -19,6 +20,7 @@ std::uint16_t ServerPort = DefaultServerPort;
 net::TSocketRec IrcSocket;
 
 void ResetSettings() {
+    ResetSessionState();
     UserName.clear();
     FullName.clear();
     NickName.clear();

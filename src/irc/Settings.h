@@ -15,7 +15,8 @@ inline constexpr std::uint16_t DefaultServerPort = 6667;
 
 extern base::String UserName;
 extern base::String FullName;
-// Changed only by the Nick command and the setup dialog, never by the server's replies.
+// Set by the Nick command and the setup dialog, and for the rest of the run by the server: its
+// welcome and our own NICK (SessionState.h). Only the setup dialog saves it.
 extern base::String NickName;
 // Host name, dotted address or "[IPv6 address]", optionally followed by ":" and a port.
 extern base::String IrcHost;

@@ -22,7 +22,7 @@ inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTa
 // What travels with cmTargetText and cmSetTopic to cmNameChange. It lives in the sender's storage
 // for the duration of the broadcast; a window copies whatever it keeps.
 struct TRouteInfo {
-    base::ShortString<20> Target;
+    base::String Target;
     const base::String* Prefix = nullptr;
     base::String* Text = nullptr;
 };

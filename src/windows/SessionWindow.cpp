@@ -4,6 +4,7 @@
 #include "base/TextWidth.h"
 #include "irc/ClientConfig.h"
 #include "irc/Outgoing.h"
+#include "irc/SessionState.h"
 #include "irc/Settings.h"
 #include "platform/Clock.h"
 #include "platform/TickRates.h"
@@ -16,6 +17,7 @@
 #include "tv/Program.h"
 #include "tv/ScrollBar.h"
 #include "windows/LineView.h"
+#include "windows/NamesCollection.h"
 #include "windows/Route.h"
 #include "windows/SessionIndex.h"
 #include "windows/WakeQueue.h"
@@ -90,9 +92,9 @@ struct ChannelPrompt {
 };
 
 constexpr ChannelPrompt channelPrompts[] = {
-    {cmKick, "Enter name to kick out of ", 20, irc::SendKick},
-    {cmMode, "Enter mode to set for ", 20, irc::SendMode},
-    {cmInvite, "Enter name to invite to ", 20, irc::SendInvite},
+    {cmKick, "Enter name to kick out of ", 255, irc::SendKick},
+    {cmMode, "Enter mode to set for ", 255, irc::SendMode},
+    {cmInvite, "Enter name to invite to ", 255, irc::SendInvite},
     {cmTopic, "Enter new topic for ", 255, irc::SendTopic},
 };
 
@@ -151,6 +153,10 @@ TSessionWindow::TSessionWindow(const tv::TRect& bounds, std::string_view title,
     Sessions().Add(this);
 }
 
+bool TSessionWindow::IsChannel() const {
+    return irc::session().Features.IsChannel(Name);
+}
+
 bool TSessionWindow::IsListing() const {
     return Name.view() == listingName;
 }
@@ -165,7 +171,7 @@ void TSessionWindow::InsertNamesList(const tv::TRect& bounds) {
     Insert(bar);
     NamesList = new TNamesList(listBounds, bar);
     NamesList->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX | tv::gfGrowHiY;
-    NamesList->NewList(new tv::TStringCollection(20, 20));
+    NamesList->NewList(new TNamesCollection());
     Insert(NamesList);
     auto* count = new TNamesCount(countBounds, *NamesList);
     count->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX;

@@ -51,7 +51,8 @@ public:
     // Gives the window number back, then closes as any window does.
     void Close() override;
 
-    bool IsChannel() const { return Name.starts_with('#'); }
+    // By the server's channel types (# and & unless it names others).
+    bool IsChannel() const;
     // The window that shows the server's channel list.
     bool IsListing() const;
     // The moment waited for has come: a names list popped up by a change hides again.

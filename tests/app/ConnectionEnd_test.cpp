@@ -10,6 +10,7 @@
 #include "irc/Dispatch.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
+#include "irc/SessionState.h"
 #include "platform/Console.h"
 #include "tv/Commands.h"
 #include "windows/LineView.h"
@@ -141,6 +142,28 @@ TEST_F(ConnectionEndTest, TheWindowsStayTheLoginAndTheChannelsWithTheirKeysComeB
     Welcome();
     EXPECT_THAT(driver.TakeWritten(), ElementsAre("CAP END", "JOIN #two,#one secret"))
         << "the rejoin waits for the welcome: before it the server would refuse it";
+}
+
+// What the server said of one session does not carry over to the next: its welcome, its
+// features and who was in its channels.
+TEST_F(ConnectionEndTest, ANewConnectionStartsANewSession) {
+    StartConnected();
+    Receive({":srv 001 annie :Welcome", ":srv 005 annie PREFIX=(qov)~@+ NETWORK=Old :are supported",
+             ":annie!u@h JOIN #one", ":srv 353 annie = #one :~annie @bob"});
+    ASSERT_TRUE(irc::session().Registered);
+    driver.CloseByPeer();
+    Receive({});
+    EXPECT_FALSE(irc::session().Registered);
+    EXPECT_EQ(irc::session().Features.MarkOfMode('q'), 0);
+    EXPECT_FALSE(irc::session().Members.IsIn("#one"));
+    EXPECT_EQ(Window("#one")->NamesList->List()->Count(), 0);
+    // A nick taken on the new server is tried again as at the first login.
+    Advance(6'500);
+    app->Idle();
+    ASSERT_TRUE(app->Connected);
+    driver.TakeWritten();
+    Receive({":srv 433 * annie :Nickname is already in use"});
+    EXPECT_THAT(driver.TakeWritten(), ElementsAre("NICK annie_"));
 }
 
 TEST_F(ConnectionEndTest, ARefusedAttemptIsShownAndTheNextPauseIsLonger) {

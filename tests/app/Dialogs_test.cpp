@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "app/Params.h"
+#include "irc/SessionState.h"
 #include "windows/SessionWindow.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(DialogTest, JoinSendsTheJoinLineOnlyForANameWithAHash) {
         {"zendrel", tv::kbEnter, {}},
         {"", tv::kbEnter, {}},
         {"#zendrel", tv::kbEsc, {}},
-        {"#" + std::string(30, 'a'), tv::kbEnter, {"JOIN #" + std::string(19, 'a')}},
+        {"#" + std::string(70, 'a'), tv::kbEnter, {"JOIN #" + std::string(70, 'a')}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Prompt(cmJoin, c.typed, c.key), c.sent) << c.typed;
@@ -50,7 +51,7 @@ TEST_F(DialogTest, InviteOnlyJoinsThenSetsTheChannelInviteOnly) {
     EXPECT_NE(shown.find("Enter channel to join"), std::string::npos);
     EXPECT_EQ(Prompt(cmInviteOnly, "secret"), Lines{});
     EXPECT_EQ(Prompt(cmInviteOnly, "#" + std::string(30, 'b')),
-              (Lines{"JOIN #" + std::string(19, 'b'), "MODE #" + std::string(19, 'b') + " +i"}));
+              (Lines{"JOIN #" + std::string(30, 'b'), "MODE #" + std::string(30, 'b') + " +i"}));
 }
 
 // The session window of that name on the desktop, or nullptr.
@@ -102,9 +103,22 @@ TEST_F(DialogTest, NickOpensWithTheCurrentNickAndSendsTheNewOne) {
     EXPECT_EQ(irc::NickName.str(), "annie2");
 }
 
-TEST_F(DialogTest, NickTakesAtMost20Characters) {
+TEST_F(DialogTest, ANickIsNeverCut) {
     irc::NickName = "";
-    EXPECT_EQ(Prompt(cmNick, std::string(30, 'n')), Lines{"NICK " + std::string(20, 'n')});
+    EXPECT_EQ(Prompt(cmNick, std::string(40, 'n')), Lines{"NICK " + std::string(40, 'n')});
+}
+
+// Once the server has welcomed us it says what our nick is: a refused one changes nothing.
+TEST_F(DialogTest, AfterTheWelcomeTheNickWaitsForTheServer) {
+    irc::NickName = "annie";
+    irc::session().Registered = true;
+    EXPECT_EQ(Prompt(cmNick, "bob"), Lines{"NICK bob"});
+    EXPECT_EQ(irc::NickName.str(), "annie");
+}
+
+TEST_F(DialogTest, JoinOffersTheLatestInvitation) {
+    irc::session().LatestInvite = "#trap";
+    EXPECT_EQ(Prompt(cmJoin, "", tv::kbEnter), Lines{"JOIN #trap"});
 }
 
 class SetupDialogTest : public DialogTest {

@@ -14,9 +14,9 @@ BINARY = os.environ.get("ZIRC_BINARY", "")
 BANNER = "Zendrel IRC 1.00 Rev A for Zendrel TCP"
 
 # Parts of the screen that change between two runs: the clock, the heap figure at the end of
-# the status line and the topic's time stamp from the server.
+# the status line and the topic's time stamp from the server, raw or as a date.
 VOLATILE = [re.compile(r"\d\d:\d\d:\d\d"), re.compile(r" +\d+(?=(\x1b\[[0-9;]*m)*\s*$)"),
-            re.compile(r"\d{9,}")]
+            re.compile(r"\d{9,}"), re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d UTC")]
 
 
 def normalised(screen):
@@ -49,6 +49,13 @@ class ResizeTest(unittest.TestCase):
         c.wait_for_text(BANNER)
         c.keys("Enter")
         c.wait_gone(BANNER)
+        # A window's lines are wrapped at the width they arrived at: short lines put the long
+        # welcome lines out of view at every size, so both runs show the same lines.
+        c.wait_for_text("End of MOTD")
+        for word in ("ZZ1", "ZZ2"):
+            c.type(word)
+            c.keys("Enter")
+        c.wait_for_text("-- Error: ZZ2: Unknown command")
         c.keys("F3")
         c.wait_for_text("Enter channel to join")
         c.type(IrcServer.CHANNEL)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,13 @@ TEST(BurstDisplay, AChannelBurstIsDrawnOnceAtTheFlushAndEndsWithItsLastLine) {
 TEST(BurstDisplay, TenThousandNamesAreListedSortedOnceAndShownAfterTheFlush) {
     support::SessionTranscript t;
     t.Receive(":me!u@h JOIN #chat");
-    std::vector<std::string> expected = {"me"};
+    std::map<std::string, std::string> entries = {{"me", "me"}};
     std::string reply;
     for (int i = 0; i < 10000; ++i) {
         // A fixed scramble of the numbers, so the names arrive out of order.
         const std::string nick = "n" + std::to_string((i * 7919) % 10000);
-        expected.push_back(nick);
-        reply += (i % 9 == 0 ? "@" : "") + nick + " ";
+        entries[nick] = (i % 9 == 0 ? "@" : "") + nick;
+        reply += entries[nick] + " ";
         if (reply.size() > 380) {
             t.Receive(":srv 353 me = #chat :" + reply);
             reply.clear();
@@ -63,10 +64,17 @@ TEST(BurstDisplay, TenThousandNamesAreListedSortedOnceAndShownAfterTheFlush) {
     }
     if (!reply.empty())
         t.Receive(":srv 353 me = #chat :" + reply);
-    // A name given twice is listed once.
+    // A name given twice is listed once, as the later reply has it.
     t.Receive(":srv 353 me = #chat :n42 @n43");
+    entries["n42"] = "n42";
+    entries["n43"] = "@n43";
     t.Receive(":srv 366 me #chat :End of /NAMES list.");
-    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> expected;
+    for (const auto& [nick, entry] : entries)
+        expected.push_back(entry);
+    // Ops first, each group in name order.
+    std::stable_partition(expected.begin(), expected.end(),
+                          [](const std::string& e) { return e.starts_with('@'); });
     EXPECT_EQ(t.Names("#chat"), expected);
     tv::TProgram::application->FlushScreen();
     // The list down the right side gives their number, then starts with the first names in

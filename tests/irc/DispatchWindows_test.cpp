@@ -45,22 +45,48 @@ TEST(Dispatch, ALongChannelMessageIsShownCompletelyWithIndentedContinuations) {
     EXPECT_THAT(t.Shown(""), IsEmpty());
 }
 
-TEST(DispatchNames, ANamesReplyAddsEveryNameWithoutTheOperatorMark) {
+TEST(DispatchNames, ANamesReplyListsOpsThenVoicedThenTheRestWithTheirMarks) {
     SessionTranscript t;
     t.Receive(":me!u@h JOIN #chat");
-    t.Receive(":srv 353 me = #Chat :@op +voiced plain me");
-    EXPECT_THAT(t.Names("#chat"), ElementsAre("+voiced", "me", "op", "plain"));
-    EXPECT_THAT(t.Shown(""), ElementsAre("-- 353 me = #Chat :@op +voiced plain me"));
+    t.Receive(":srv 353 me = #Chat :plain +voiced @op Zed +Alf @@x me");
+    EXPECT_THAT(t.Names("#chat"),
+                ElementsAre("@op", "@x", "+Alf", "+voiced", "me", "plain", "Zed"));
+    // The list is filled; the reply itself is not shown again.
+    EXPECT_THAT(t.Shown(""), IsEmpty());
 }
 
-TEST(DispatchNames, RepliesForOtherChannelKindsAreOnlyShown) {
+TEST(DispatchNames, EveryKindOfChannelFillsItsList) {
     SessionTranscript t;
     t.Receive(":me!u@h JOIN #chat");
     t.Receive(":srv 353 me * #chat :alice bob");
     t.Receive(":srv 353 me @ #chat :carol");
-    EXPECT_THAT(t.Names("#chat"), ElementsAre("me"));
-    EXPECT_THAT(t.Shown(""),
-                ElementsAre("-- 353 me * #chat :alice bob", "-- 353 me @ #chat :carol"));
+    EXPECT_THAT(t.Names("#chat"), ElementsAre("alice", "bob", "carol", "me"));
+}
+
+TEST(DispatchNames, MultiPrefixShowsTheHighestMarkAndModesMoveIt) {
+    SessionTranscript t;
+    t.Receive(":srv 005 me PREFIX=(qaohv)~&@%+ :are supported by this server");
+    t.Receive(":me!u@h JOIN #chat");
+    t.Receive(":srv 353 me = #chat :@+bob %carol +dave me");
+    EXPECT_THAT(t.Names("#chat"), ElementsAre("@bob", "%carol", "+dave", "me"));
+    t.Receive(":op!o@h MODE #chat -o+q bob :carol");
+    EXPECT_THAT(t.Names("#chat"), ElementsAre("~carol", "+bob", "+dave", "me"));
+    // A list mode's word is not taken for a nick, and a key's only when it is set.
+    t.Receive(":op!o@h MODE #chat +bkv *!*@spam secret dave");
+    t.Receive(":op!o@h MODE #chat -kv secret bob");
+    EXPECT_THAT(t.Names("#chat"), ElementsAre("~carol", "+dave", "bob", "me"));
+}
+
+TEST(DispatchNames, MarkedNamesLeaveOnPartKickQuitAndChangeNick) {
+    SessionTranscript t;
+    t.Receive(":me!u@h JOIN #chat");
+    t.Receive(":srv 353 me = #chat :@op +dave +erin +Frank[ me");
+    t.Receive(":dave!d@h QUIT :bye");
+    t.Receive(":OP!o@h PART #chat");
+    t.Receive(":me!u@h KICK #chat erin");
+    // By the server's case mapping, "frank{" is the same nick as "Frank[".
+    t.Receive(":frank{!f@h NICK :Fred");
+    EXPECT_THAT(t.Names("#chat"), ElementsAre("+Fred", "me"));
 }
 
 TEST(DispatchNames, A600CharacterReplyAddsAllItsNames) {
@@ -70,21 +96,36 @@ TEST(DispatchNames, A600CharacterReplyAddsAllItsNames) {
     std::vector<std::string> expected = {"me"};
     for (int i = 0; list.size() < 600; ++i) {
         const std::string name = "user" + std::to_string(1000 + i);
-        list += (i % 3 == 0 ? "@" : "") + name + " ";
-        expected.push_back(name);
+        const std::string entry = (i % 3 == 0 ? "@" : "") + name;
+        list += entry + " ";
+        expected.push_back(entry);
     }
     list.pop_back();
-    std::sort(expected.begin(), expected.end());
+    // Ops first, each group in name order (the names come in that order already).
+    std::stable_partition(expected.begin(), expected.end(),
+                          [](const std::string& n) { return n.starts_with('@'); });
     t.Receive(":irc.example.net 353 me = #chat :" + list);
     EXPECT_EQ(t.Names("#chat"), expected);
     EXPECT_FALSE(t.driver.HasUnreadLines());
-    // The session window shows the reply's first part as one notice; the rest of the reply
-    // was not taken for a line of its own.
+    // The rest of the reply was not taken for a line of its own.
+    EXPECT_THAT(t.Shown(""), IsEmpty());
+}
+
+TEST(DispatchNames, ALongReplyForAChannelWeAreNotInIsShownWhole) {
+    SessionTranscript t;
+    std::string list;
+    for (int i = 0; list.size() < 400; ++i)
+        list += "user" + std::to_string(1000 + i) + " ";
+    list.pop_back();
+    t.Receive(":irc.example.net 353 me = #other :" + list);
     const Lines shown = t.Shown("");
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[0].rfind("-- 353 me = #chat :", 0), 0u);
+    EXPECT_EQ(shown[0].rfind("-- Names on #other: user1000 ", 0), 0u);
+    std::string joined = shown[0].substr(20);
     for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i].substr(0, 3), "   ") << shown[i];
+        joined += " " + shown[i].substr(20);
+    EXPECT_EQ(joined, list);
+    EXPECT_FALSE(t.driver.HasUnreadLines());
 }
 
 TEST(DispatchNames, PartsKicksQuitsAndNickChangesKeepTheListsInStep) {
@@ -121,6 +162,7 @@ struct StalledCase {
 
 TEST(DispatchStalled, TheRestOfALineContinuesItInLaterSteps) {
     const std::string a(250, 'a');
+    const Lines none;
     // clang-format off
     const std::vector<StalledCase> cases = {
         {"message", {":bob!b@h PRIVMSG #chat :first part", " second"}, "#chat",
@@ -128,11 +170,10 @@ TEST(DispatchStalled, TheRestOfALineContinuesItInLaterSteps) {
         {"message cut inside a word", {":bob!b@h PRIVMSG #chat :hel", "lo", " there"}, "#chat",
          {"(bob) hel", "      lo", "       there"}, {"(bob) hel", "      lo", "       there"},
          {"me"}},
-        {"names cut inside a name", {":srv 353 me = #chat :alice bo", "b carol"}, "",
-         {"-- 353 me = #chat :alice bo"}, {"-- 353 me = #chat :alice bo"},
-         {"alice", "bob", "carol", "me"}},
-        {"names cut after a blank", {":srv 353 me = #chat :@alice ", "bob"}, "",
-         {"-- 353 me = #chat :@alice "}, {"-- 353 me = #chat :@alice "}, {"alice", "bob", "me"}},
+        {"names cut inside a name", {":srv 353 me = #chat :alice bo", "b carol"}, "", none,
+         none, {"alice", "bob", "carol", "me"}},
+        {"names cut after a blank", {":srv 353 me = #chat :@alice ", "bob"}, "", none, none,
+         {"@alice", "bob", "me"}},
         {"dropped rest of a join", {":bob!b@h JOIN #chat " + a, "still the join"}, "#chat",
          {"-- bob has joined #chat"}, {"-- bob has joined #chat"}, {"bob", "me"}},
     };

@@ -32,8 +32,8 @@ TEST(IrcLineParse, SplitsPrefixNickCommandAndTarget) {
         {":onlyprefix", "onlyprefix", "", "", "", ""},
         {"", "", "", "", "", ""},
         {":aVeryLongNickNameOfTwentyFive!u@h PRIVMSG #AChannelNameLongerThan20 :x",
-         "aVeryLongNickNameOfTwentyFive!u@h", "aVeryLongNickNameOfT", "privmsg",
-         "#achannelnamelongert", "PRIVMSG #AChannelNameLongerThan20 :x"},
+         "aVeryLongNickNameOfTwentyFive!u@h", "aVeryLongNickNameOfTwentyFive", "privmsg",
+         "#achannelnamelongerthan20", "PRIVMSG #AChannelNameLongerThan20 :x"},
         {"NoTiCe\tX y", "", "", "notice\tx", "y", "NoTiCe\tX y"},
     };
     for (const auto& c : cases) {
@@ -47,6 +47,52 @@ TEST(IrcLineParse, SplitsPrefixNickCommandAndTarget) {
         EXPECT_EQ(l.Target.str(), c.target);
         EXPECT_EQ(l.Text.str(), c.text);
     }
+}
+
+struct ParamsCase {
+    std::string text; // after the command
+    std::vector<std::string> params;
+    std::string from1; // the line from the second parameter on
+};
+
+// The protocol's rule: a parameter that begins with ":" is the last and keeps its blanks; one
+// colon is dropped from it and from nothing else.
+TEST(MessageParams, ReadsEachParameterByTheProtocolsRule) {
+    // clang-format off
+    const std::vector<ParamsCase> cases = {
+        {"#interop +o :zircy", {"#interop", "+o", "zircy"}, "+o zircy"},
+        {"#zops :+m", {"#zops", "+m"}, "+m"},
+        {"#c +o  bob", {"#c", "+o", "bob"}, "+o  bob"},
+        {"#chat :hello :there  you", {"#chat", "hello :there  you"}, "hello :there  you"},
+        {"#chat ::-)", {"#chat", ":-)"}, ":-)"},
+        {"#chat :", {"#chat", ""}, ""},
+        {"me", {"me"}, ""},
+        {"", {}, ""},
+        {"   ", {}, ""},
+        {"a b c d e f g h i j k l m n o p q", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+         "k", "l", "m", "n", "o p q"}, "b c d e f g h i j k l m n o p q"},
+    };
+    // clang-format on
+    for (const ParamsCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMessageParams p;
+        p.Parse(c.text);
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < p.Count(); ++i)
+            got.emplace_back(p[i]);
+        EXPECT_EQ(got, c.params);
+        EXPECT_EQ(p.From(1).str(), c.from1);
+        EXPECT_EQ(p[p.Count()], "");
+    }
+}
+
+TEST(MessageParams, ACopyKeepsItsOwnParameters) {
+    TMessageParams a;
+    a.Parse("#one :first text");
+    TMessageParams b = a;
+    a.Parse("#two :second");
+    EXPECT_EQ(b[0], "#one");
+    EXPECT_EQ(b[1], "first text");
 }
 
 class IrcLineRead : public ::testing::Test, protected support::CleanProgramState {

@@ -93,9 +93,8 @@ private:
                 return &w;
         return nullptr;
     }
-    // The window that takes a report for `name`: the front-most whose name matches the name
-    // cut to 20 characters, as the routing record carries it.
-    Window* Taker(std::string_view name) { return Named(base::ShortString<20>(name).view()); }
+    // The window that takes a report for `name`: the front-most whose name matches it.
+    Window* Taker(std::string_view name) { return Named(name); }
 };
 
 } // namespace irctest

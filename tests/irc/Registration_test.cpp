@@ -131,7 +131,7 @@ TEST_F(RegistrationTest, AServerWithoutCapRegistersWithNothingMoreSent) {
     t.Receive(":srv 001 me :Welcome to the network");
     Wait(30);
     EXPECT_THAT(t.Sent(), IsEmpty());
-    EXPECT_THAT(Told(), ElementsAre("001 me :Welcome to the network"));
+    EXPECT_THAT(Told(), ElementsAre("Welcome to the network"));
 }
 
 TEST_F(RegistrationTest, ACapTheServerDoesNotKnowEndsTheNegotiationQuietly) {
@@ -399,11 +399,13 @@ TEST_F(RegistrationTest, AwayAndAccountNoticesGoToAnOpenQueryOnly) {
     EXPECT_THAT(t.Shown(""), IsEmpty()) << "no window of carol's: nothing shown";
 }
 
+// A mark the server's PREFIX does not name (no 005 here) is not shown, nor taken for the nick.
 TEST_F(RegistrationTest, OnlyTheHighestStatusMarkOfAMultiPrefixNameIsKept) {
     t.Receive(":me!u@h JOIN #chat");
     t.desktop.names.clear();
     t.Receive(":srv 353 me = #chat :@+ann +%bob carol");
-    EXPECT_THAT(t.desktop.names, ElementsAre("add #chat ann", "add #chat +bob", "add #chat carol"));
+    EXPECT_THAT(t.desktop.names,
+                ElementsAre("add #chat @ann", "add #chat +bob", "add #chat carol"));
 }
 
 } // namespace

@@ -435,8 +435,7 @@ TEST_F(ChannelCommandTest, EachCommandPromptsAndSendsItsLine) {
     const std::string long30(30, 'n');
     const Case cases[] = {
         {windows::cmKick, "Enter name to kick out of #chan", "bob", "KICK #chan bob"},
-        {windows::cmKick, "Enter name to kick out of #chan", long30,
-         "KICK #chan " + long30.substr(0, 20)},
+        {windows::cmKick, "Enter name to kick out of #chan", long30, "KICK #chan " + long30},
         {windows::cmMode, "Enter mode to set for #chan", "+o bob", "MODE #chan +o bob"},
         {windows::cmInvite, "Enter name to invite to #chan", "bob", "INVITE bob #chan"},
         {windows::cmTopic, "Enter new topic for #chan", "all about " + long30,
