@@ -8,11 +8,14 @@ says nothing, one that stops reading after the welcome, and one that reads one b
 In the last two the client first sends lines enough to fill the socket's buffers. A key is
 typed every half second for a few seconds and timed until the screen shows it; for the connect
 case the time from the banner's Enter until the "IRC session" window is drawn is the time no
-key could be answered.
+key could be answered. In the last case the terminal stalls instead (the tmux server is
+stopped, so nothing reads the screen): the server sends a burst to fill it, then a PING, and
+the time until the PONG arrives is what the screen holds the network up.
 """
 import argparse
 import os
 import shutil
+import signal
 import socket
 import sys
 import tempfile
@@ -41,6 +44,9 @@ class StallServer:
         self.listener.listen(1)
         self.port = self.listener.getsockname()[1]
         self.stop = threading.Event()
+        self.go = threading.Event()  # the "ping" mode's burst may start
+        self.done = threading.Event()
+        self.pong_ms = None
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
 
@@ -57,6 +63,11 @@ class StallServer:
         if self.mode == "silent":
             while not self.stop.wait(0.2):
                 pass
+        elif self.mode == "ping":
+            conn.sendall(b":srv 001 " + clients.NICK.encode() + b" :Welcome\r\n")
+            if self.go.wait(60):
+                self._ping_after_burst(conn)
+            self.done.set()
         else:
             conn.sendall(b":srv 001 " + clients.NICK.encode() + b" :Welcome\r\n")
             while not self.stop.wait(1.0):
@@ -68,8 +79,32 @@ class StallServer:
                         pass
         conn.close()
 
+    def _ping_after_burst(self, conn, chunks=60, lines=40, wait=20.0):
+        """Paced, so the client draws many frames; then times a PING's answer."""
+        nick = clients.NICK.encode()
+        for c in range(chunks):
+            conn.sendall(b"".join(b":srv NOTICE %s :burst %d line %d, drawn while nothing "
+                                  b"reads the terminal\r\n" % (nick, c, i)
+                                  for i in range(lines)))
+            time.sleep(0.02)
+        sent = time.monotonic()
+        conn.sendall(b"PING :stalled\r\n")
+        conn.settimeout(0.2)
+        seen = b""
+        while b"PONG :stalled" not in seen and time.monotonic() - sent < wait:
+            try:
+                data = conn.recv(65536)
+            except socket.timeout:
+                continue
+            if not data:
+                return
+            seen = seen[-64:] + data
+        if b"PONG :stalled" in seen:
+            self.pong_ms = (time.monotonic() - sent) * 1000.0
+
     def close(self):
         self.stop.set()
+        self.go.set()
         self.thread.join(5)
         self.listener.close()
 
@@ -96,13 +131,24 @@ def fill_send_buffer(tmux, lines):
         tmux.press("Enter")
 
 
+def stalled_ping(tmux, server):
+    """The PING's answer time with the terminal stalled, or None when it never came."""
+    os.kill(tmux.server_pid, signal.SIGSTOP)
+    try:
+        server.go.set()
+        server.done.wait(60)
+    finally:
+        os.kill(tmux.server_pid, signal.SIGCONT)
+    return server.pong_ms
+
+
 def run_case(binary, name, keys, wait):
     home = tempfile.mkdtemp(prefix="zstall-")
     tmux = tmuxrun.Tmux(80, 25)
     silent = SilentListener() if name == "connect never answered" else None
     server = None if silent else StallServer(
         {"server says nothing": "silent", "server stops reading": "stop",
-         "server drains 1 byte/s": "drain"}[name])
+         "server drains 1 byte/s": "drain", "terminal stalled": "ping"}[name])
     port = silent.port if silent else server.port
     zirc = clients.Zirc(binary)
     result = {"case": name}
@@ -116,6 +162,9 @@ def run_case(binary, name, keys, wait):
         if not tmux.wait_for_text("IRC session", 60.0):
             raise RuntimeError("no session window")
         result["screen_frozen_ms"] = (time.monotonic() - pressed) * 1000.0
+        if server and server.mode == "ping":
+            result["pong_ms"] = stalled_ping(tmux, server)
+            return result
         if server and server.mode in ("stop", "drain"):
             fill_send_buffer(tmux, 40)
         delays = time_keys(tmux, keys, wait)
@@ -138,14 +187,21 @@ def main():
     parser.add_argument("--zirc", default=os.path.join(ROOT, "build", "zirc"))
     parser.add_argument("--keys", type=int, default=5, help="keys typed per case")
     parser.add_argument("--wait", type=float, default=40.0, help="longest wait for one key, s")
+    parser.add_argument("--cases", help="comma-separated names of the cases to run (default: all)")
     args = parser.parse_args()
     cases = ["connect never answered", "server says nothing", "server stops reading",
-             "server drains 1 byte/s"]
+             "server drains 1 byte/s", "terminal stalled"]
+    if args.cases:
+        cases = [c for c in cases if c in args.cases.split(",")]
     print("%-24s %18s %14s" % ("case", "screen frozen ms", "worst key ms"))
     for name in cases:
         r = run_case(args.zirc, name, args.keys, args.wait)
         if "error" in r:
             print("%-24s  error: %s" % (name, r["error"]))
+            continue
+        if "pong_ms" in r:
+            answer = "never" if r["pong_ms"] is None else "%.0f ms" % r["pong_ms"]
+            print("%-24s %18.0f   PING answered: %s" % (name, r["screen_frozen_ms"], answer))
             continue
         print("%-24s %18.0f %14.0f" % (name, r["screen_frozen_ms"], r["worst_key_ms"]))
 

@@ -50,6 +50,9 @@ int TConnectPump::Poll(pollfd* fds, std::size_t count, int timeoutMs) {
         all.assign(fds, fds + count);
         for (const int fd : terminal)
             all.push_back(pollfd{fd, POLLIN, 0});
+        const int held = program_.HeldOutputFd();
+        if (held >= 0)
+            all.push_back(pollfd{held, POLLOUT, 0});
         const std::int64_t spent = platform::clock().MonotonicMs() - start;
         int wait =
             timeoutMs < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(timeoutMs - spent, 0));
@@ -58,6 +61,8 @@ int TConnectPump::Poll(pollfd* fds, std::size_t count, int timeoutMs) {
         const int n = ::poll(all.data(), static_cast<nfds_t>(all.size()), wait);
         if (n < 0 && errno != EINTR)
             return n;
+        if (held >= 0 && n > 0 && all.back().revents != 0)
+            program_.WriteHeldOutput();
         int ready = 0;
         for (std::size_t i = 0; i < count; ++i) {
             fds[i].revents = n > 0 ? all[i].revents : 0;

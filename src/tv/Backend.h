@@ -24,6 +24,10 @@ public:
     // its size; the screen then keeps its size.
     virtual bool SetLineCount(int lines) = 0;
     virtual void Bell() = 0;
+    // The descriptor to wait on, for writing, while the terminal has not taken all of the last
+    // frame; -1 when nothing is held. WriteHeldOutput then hands it more.
+    virtual int HeldOutputFd() const { return -1; }
+    virtual void WriteHeldOutput() {}
 
     // --- input
     // The descriptor to wait on for input, or -1 when the backend has none (headless).

@@ -172,6 +172,14 @@ std::vector<int> TProgram::InputDescriptors() const {
     return fds;
 }
 
+int TProgram::HeldOutputFd() const {
+    return backend_->HeldOutputFd();
+}
+
+void TProgram::WriteHeldOutput() {
+    backend_->WriteHeldOutput();
+}
+
 void TProgram::PutEvent(const TEvent& event) {
     pending_.push_back(event);
 }
@@ -229,6 +237,10 @@ void TProgram::WaitForInput() {
     for (const int fd : {backend_->InputFd(), backend_->WakeFd()})
         if (fd >= 0)
             fds.push_back(pollfd{fd, POLLIN, 0});
+    // Waiting to write only while a frame is held: a terminal is writable nearly always.
+    const int heldFd = HeldOutputFd();
+    if (heldFd >= 0)
+        fds.push_back(pollfd{heldFd, POLLOUT, 0});
     const std::size_t terminalFds = fds.size();
     for (const int fd : watched_)
         fds.push_back(pollfd{fd, WatchedEvents(fd), 0});
@@ -245,6 +257,10 @@ void TProgram::WaitForInput() {
     while ((ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout)) < 0 &&
            errno == EINTR) {
     }
+    if (heldFd >= 0 && ready > 0 && fds[terminalFds - 1].revents != 0)
+        backend_->WriteHeldOutput();
+    if (heldFd >= 0 && ready > 0 && fds[terminalFds - 1].revents != 0)
+        WriteHeldOutput();
     if (ready >= 0)
         for (auto p = fds.begin() + static_cast<long>(terminalFds); p != fds.end(); ++p)
             DescriptorPolled(p->fd, (p->revents & (POLLIN | POLLHUP | POLLERR)) != 0);

@@ -54,6 +54,10 @@ public:
     bool TakeReadyEvent(TEvent& event);
     // The descriptors the terminal's input arrives on (none for the headless backend).
     std::vector<int> InputDescriptors() const;
+    // Where to wait, for writing, while the terminal holds part of a frame (else -1), and what
+    // to call once it is writable.
+    int HeldOutputFd() const;
+    void WriteHeldOutput();
     // Milliseconds until the application has something due (a clock second, a deadline), or -1.
     virtual int IdleTimeoutMs();
     // True while the application has work waiting (received data not yet read); the loop then

@@ -1,6 +1,6 @@
 #include "windows/Route.h"
 
-#include "base/TextUtil.h"
+#include "irc/SessionState.h"
 #include "tv/Desktop.h"
 #include "tv/Event.h"
 #include "tv/Program.h"
@@ -9,7 +9,7 @@
 namespace windows {
 
 bool NameMatches(std::string_view windowName, std::string_view name) {
-    return base::SameName(windowName, name);
+    return irc::session().Features.SameName(windowName, name);
 }
 
 tv::TView* SendToDesktop(std::uint16_t command, void* info) {

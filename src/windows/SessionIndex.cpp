@@ -1,6 +1,6 @@
 #include "windows/SessionIndex.h"
 
-#include "base/TextUtil.h"
+#include "irc/ServerFeatures.h"
 #include "tv/DeliveryScope.h"
 #include "tv/Desktop.h"
 #include "tv/Event.h"
@@ -23,16 +23,24 @@ bool Reachable(const TSessionWindow* window) {
     return window->Owner == tv::TProgram::deskTop && (window->EventMask & tv::evBroadcast) != 0;
 }
 
+// The key a window is filed under. The original protocol's mapping folds the most characters
+// together of those servers announce, so a name is found under any of them; NameMatches then
+// applies the server's own.
+base::String Key(std::string_view name) {
+    static const irc::TServerFeatures widest{};
+    return widest.FoldName(name);
+}
+
 } // namespace
 
 void TSessionIndex::Add(TSessionWindow* window) {
-    byName_[window->Name.str()].push_back(window);
+    byName_[Key(window->Name.view()).str()].push_back(window);
     if (window->NamesList != nullptr)
         channels_.push_back(window);
 }
 
 void TSessionIndex::Remove(TSessionWindow* window) {
-    const auto found = byName_.find(window->Name.view());
+    const auto found = byName_.find(Key(window->Name.view()).view());
     if (found != byName_.end()) {
         Erase(found->second, window);
         if (found->second.empty())
@@ -43,12 +51,11 @@ void TSessionIndex::Remove(TSessionWindow* window) {
 
 tv::TView* TSessionIndex::OfferToNamed(std::uint16_t command, std::string_view name,
                                        void* info) const {
-    const base::String key = base::LowerCase(name);
-    const auto found = byName_.find(key.view());
+    const auto found = byName_.find(Key(name).view());
     if (found == byName_.end())
         return nullptr;
     return OfferInOrder(command, found->second, info, [&](const TSessionWindow& window) {
-        return NameMatches(window.Name, key);
+        return NameMatches(window.Name, name);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "tv/terminal/NcursesBackend.h"
 
+#include "support/Pty.h"
 #include "tv/terminal/TerminalModes.h"
 
 #include <gtest/gtest.h>
@@ -17,52 +18,7 @@
 namespace tv {
 namespace {
 
-// A pseudo-terminal: the backend runs on the slave side, the test plays the terminal on the
-// master side, reading what was drawn and typing keys.
-class Pty {
-public:
-    Pty(int cols, int rows) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        EXPECT_GE(master_, 0);
-        grantpt(master_);
-        unlockpt(master_);
-        slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
-        EXPECT_GE(slave_, 0);
-        Resize(cols, rows);
-    }
-    ~Pty() {
-        ::close(slave_);
-        ::close(master_);
-    }
-    int Slave() const { return slave_; }
-    void Resize(int cols, int rows) const {
-        winsize ws{};
-        ws.ws_col = static_cast<unsigned short>(cols);
-        ws.ws_row = static_cast<unsigned short>(rows);
-        ioctl(master_, TIOCSWINSZ, &ws);
-    }
-    void Type(std::string_view bytes) const {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    // Everything the program has written so far.
-    std::string Drain(int waitMs = 50) const {
-        std::string all;
-        pollfd p{master_, POLLIN, 0};
-        char buf[4096];
-        while (poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) {
-                break;
-            }
-            all.append(buf, static_cast<std::size_t>(n));
-        }
-        return all;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-};
+using support::Pty;
 
 class NcursesBackendTest : public ::testing::TestWithParam<const char*> {
 protected:
@@ -226,6 +182,64 @@ TEST_P(NcursesBackendTest, ExitWithoutDestructorRestoresTheTerminal) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_TRUE(Cooked(pty.Slave()));
     EXPECT_NE(output.find(terminalModesOff), std::string::npos);
+}
+
+// Fills the screen with `letter` in changing colours, so a frame is large, and writes `mark` at
+// the start of the top row.
+void Paint(TScreenBuffer& screen, char32_t letter, std::u32string_view mark) {
+    for (int y = 0; y < screen.size().y; ++y) {
+        for (int x = 0; x < screen.size().x; ++x) {
+            screen.at(x, y) = {letter, 0, static_cast<TColorAttr>(0x10 + (x + y) % 0x60), 1};
+        }
+    }
+    for (std::size_t i = 0; i < mark.size(); ++i) {
+        screen.at(static_cast<int>(i), 0) = {mark[i], 0, 0x07, 1};
+    }
+}
+
+// A terminal whose reader stops reading: flushing never blocks, the rest of the frame is held,
+// and a frame that comes while the terminal takes nothing replaces it. Once the terminal reads
+// again the newest frame arrives whole, after a cancel of the sequence the dropped bytes cut;
+// a frame that came between is never sent. The descriptors shared with the shell stay blocking.
+TEST_P(NcursesBackendTest, AStalledTerminalHoldsTheFrameAndTheNewestReplacesIt) {
+    Pty pty(200, 60);
+    NcursesBackend backend({pty.Slave(), pty.Slave(), 25});
+    pty.Drain();
+    TScreenBuffer screen({200, 60});
+    for (int i = 0; i < 20 && backend.HeldOutputFd() < 0; ++i) {
+        Paint(screen, U'a' + static_cast<char32_t>(i), U"");
+        backend.Flush(screen, {0, 0}, false);
+        screen.ForgetChanges();
+    }
+    ASSERT_EQ(backend.HeldOutputFd(), pty.Slave());
+    EXPECT_EQ(::fcntl(pty.Slave(), F_GETFL) & O_NONBLOCK, 0);
+
+    Paint(screen, U'y', U"between");
+    backend.Flush(screen, {0, 0}, false);
+    screen.ForgetChanges();
+    Paint(screen, U'z', U"newest");
+    backend.Flush(screen, {0, 0}, false);
+    screen.ForgetChanges();
+    ASSERT_GE(backend.HeldOutputFd(), 0);
+
+    std::string shown;
+    for (int i = 0; i < 1000 && backend.HeldOutputFd() >= 0; ++i) {
+        shown += pty.Drain(0);
+        backend.WriteHeldOutput();
+    }
+    shown += pty.Drain();
+    ASSERT_LT(backend.HeldOutputFd(), 0);
+    const std::size_t cancel = shown.rfind('\x18');
+    ASSERT_NE(cancel, std::string::npos);
+    EXPECT_NE(shown.find("newest", cancel), std::string::npos);
+    EXPECT_EQ(shown.find("between"), std::string::npos);
+
+    // The terminal keeps up again: a change goes out at once, as a change.
+    screen.at(100, 30).ch = U'Q';
+    backend.Flush(screen, {0, 0}, false);
+    EXPECT_EQ(backend.CellsDrawnLastFlush(), 1);
+    EXPECT_LT(backend.HeldOutputFd(), 0);
+    EXPECT_NE(pty.Drain().find('Q'), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, NcursesBackendTest,

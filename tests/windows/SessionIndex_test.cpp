@@ -1,6 +1,7 @@
 // The index of session windows hands each report to the window the desktop's broadcast would
 // have chosen: of the windows of its name, the front-most that takes it.
 #include "SessionFixture.h"
+#include "irc/SessionState.h"
 #include "windows/SessionIndex.h"
 
 #include <gmock/gmock.h>
@@ -114,6 +115,18 @@ TEST_F(SessionIndexTest, ClosingANameClosesEachOfItsWindowsAndNoOther) {
     EXPECT_FALSE(routes.SessionExists("#x"));
     EXPECT_TRUE(OnDesktop(keep));
     EXPECT_EQ(SessionWindows().size(), 1U);
+}
+
+TEST_F(SessionIndexTest, NamesAreComparedByTheServersCaseMapping) {
+    // By default []\~ are the capitals of {}|^; a server announcing ascii keeps them apart.
+    Window& window = OpenChannel("#a[b]~");
+    EXPECT_EQ(RouteLine("#A{B}^"), &window);
+    irc::session().Features.Take("CASEMAPPING=ascii");
+    EXPECT_EQ(RouteLine("#A{B}^"), nullptr);
+    EXPECT_EQ(RouteLine("#A[B]~"), &window);
+    irc::session().Features.Take("CASEMAPPING=strict-rfc1459");
+    EXPECT_EQ(RouteLine("#a{b}~"), &window);
+    EXPECT_EQ(RouteLine("#a{b}^"), nullptr);
 }
 
 } // namespace

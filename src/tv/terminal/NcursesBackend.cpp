@@ -5,6 +5,8 @@
 #include "tv/terminal/ByteSource.h"
 #include "tv/terminal/CellGlyph.h"
 #include "tv/terminal/ColorPairs.h"
+#include "tv/terminal/FrameCapture.h"
+#include "tv/terminal/HeldOutput.h"
 #include "tv/terminal/KeyDecoder.h"
 #include "tv/terminal/LineDrawing.h"
 #include "tv/terminal/OutputCharset.h"
@@ -79,6 +81,25 @@ FILE* OpenDuplicate(int fd, const char* mode) {
     return f;
 }
 
+// Cancels whatever sequence the held bytes were cut in, so what follows them means what it says.
+constexpr std::string_view cancelSequence = "\x18";
+
+void DropHeld(int fd, HeldOutput& held) {
+    if (held.Held()) {
+        held.Drop();
+        platform::WriteAll(fd, cancelSequence);
+    }
+}
+
+bool AnyRowChanged(const TScreenBuffer& screen) {
+    for (int y = 0; y < screen.size().y; ++y) {
+        if (screen.RowChanged(y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The curses attributes of a cell: those its colours need on this terminal, and its text
 // style. Reverse from the text and reverse for monochrome cancel out, as two swaps would.
 attr_t AttributesOf(const ColorPairs::Style& colors, std::uint8_t style) {
@@ -108,6 +129,9 @@ struct NcursesBackend::Impl {
     SCREEN* screen = nullptr;
     std::unique_ptr<ColorPairs> colors;
     std::unique_ptr<ResizeSignal> resize;
+    std::unique_ptr<FrameCapture> capture;
+    std::unique_ptr<HeldOutput> held;
+    bool compareAll = false; // a frame was skipped, so rows may differ without a change mark
     FdByteSource source;
     KeyDecoder decoder;
     TScreenBuffer shown;
@@ -132,6 +156,9 @@ struct NcursesBackend::Impl {
     void DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs, short pair, int room);
     void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
     void PlaceCursor(TPoint cursor, bool visible, bool& changed);
+    bool MakeRoomForFrame(const TScreenBuffer& screen);
+    std::string ForgetTerminalState();
+    void DrawFrame(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible);
     TPoint TerminalSize() const;
 };
 
@@ -149,6 +176,8 @@ void NcursesBackend::Impl::Start() {
     }
     set_term(screen);
     SetUpScreen();
+    capture = std::make_unique<FrameCapture>(::fileno(out));
+    held = std::make_unique<HeldOutput>(options.outFd);
     // After newterm, which installs a SIGWINCH handler of its own that ours replaces.
     resize = std::make_unique<ResizeSignal>();
     ArmRestore();
@@ -216,6 +245,7 @@ void NcursesBackend::Impl::Stop() {
         TerminalRestore::Disarm();
         resize.reset();
         if (!suspended) {
+            DropHeld(options.outFd, *held);
             platform::WriteAll(options.outFd, terminalModesOff);
             endwin();
         }
@@ -309,6 +339,64 @@ void NcursesBackend::Impl::PlaceCursor(TPoint cursor, bool visible, bool& change
     }
 }
 
+// Output of an earlier frame is still held. A frame with nothing new waits behind it. While the
+// terminal takes bytes, however slowly, a new frame is skipped and drawn after the held ones; a
+// terminal that took nothing since the last frame gets the new frame in place of the held one.
+bool NcursesBackend::Impl::MakeRoomForFrame(const TScreenBuffer& screen) {
+    if (shownValid && !compareAll && !AnyRowChanged(screen)) {
+        return false;
+    }
+    if (held->TakeProgress()) {
+        compareAll = true;
+        return false;
+    }
+    held->Drop();
+    return true;
+}
+
+// The held bytes were dropped, perhaps in the middle of a sequence: what the terminal shows and
+// which attributes and cursor it has are unknown. Returns what sets a known state; the frame that
+// follows it repaints every cell.
+std::string NcursesBackend::Impl::ForgetTerminalState() {
+    clearok(curscr, TRUE);
+    shownValid = false;
+    cursorState = -1;
+    return std::string(cancelSequence) + Capability("sgr0") + Capability("cnorm");
+}
+
+void NcursesBackend::Impl::DrawFrame(const TScreenBuffer& screen, TPoint cursor,
+                                     bool cursorVisible) {
+    const bool full = !shownValid || !(shown.size() == screen.size());
+    if (full) {
+        shown = TScreenBuffer(screen.size());
+    }
+    const int width = std::min(COLS, screen.size().x);
+    const int height = std::min(LINES, screen.size().y);
+    bool changed = full;
+    // Rows the program has not written since its last flush still match what was shown.
+    for (int y = 0; y < height; ++y) {
+        if (!full && !compareAll && !screen.RowChanged(y)) {
+            continue;
+        }
+        const TScreenCell* now = screen.row(y);
+        TScreenCell* before = shown.row(y);
+        if (full || !std::equal(now, now + screen.size().x, before)) {
+            DrawRow(screen, y, width, full);
+            std::copy(now, now + screen.size().x, before);
+            changed = true;
+        }
+    }
+    shownValid = true;
+    compareAll = false;
+    if (changed) {
+        cursorAt = {-1, -1}; // drawing moved the cursor
+    }
+    PlaceCursor(cursor, cursorVisible, changed);
+    if (changed) {
+        refresh();
+    }
+}
+
 NcursesBackend::NcursesBackend() : NcursesBackend(Options{}) {}
 
 NcursesBackend::NcursesBackend(Options options) : impl_(std::make_unique<Impl>(options)) {
@@ -329,34 +417,30 @@ void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool curs
     if (m.suspended) {
         return;
     }
-    const bool full = !m.shownValid || !(m.shown.size() == screen.size());
-    if (full) {
-        m.shown = TScreenBuffer(screen.size());
-    }
-    const int width = std::min(COLS, screen.size().x);
-    const int height = std::min(LINES, screen.size().y);
-    bool changed = full;
-    // Rows the program has not written since its last flush still match what was shown.
-    for (int y = 0; y < height; ++y) {
-        if (!full && !screen.RowChanged(y)) {
-            continue;
+    std::string frame;
+    if (!m.held->Push()) {
+        if (!m.MakeRoomForFrame(screen)) {
+            return;
         }
-        const TScreenCell* now = screen.row(y);
-        TScreenCell* before = m.shown.row(y);
-        if (full || !std::equal(now, now + screen.size().x, before)) {
-            m.DrawRow(screen, y, width, full);
-            std::copy(now, now + screen.size().x, before);
-            changed = true;
-        }
+        frame = m.ForgetTerminalState();
     }
-    m.shownValid = true;
-    if (changed) {
-        m.cursorAt = {-1, -1}; // drawing moved the cursor
+    m.capture->Begin();
+    if (!frame.empty()) {
+        // The terminal state was set by the prefix; make ncurses believe the same.
+        curs_set(1);
+        vid_puts(A_NORMAL, 0, nullptr, [](int) { return 0; });
     }
-    m.PlaceCursor(cursor, cursorVisible, changed);
-    if (changed) {
-        refresh();
-    }
+    m.DrawFrame(screen, cursor, cursorVisible);
+    frame += m.capture->End();
+    m.held->Send(frame);
+}
+
+int NcursesBackend::HeldOutputFd() const {
+    return impl_->suspended ? -1 : impl_->held->WaitFd();
+}
+
+void NcursesBackend::WriteHeldOutput() {
+    impl_->held->Push();
 }
 
 int NcursesBackend::CellsDrawnLastFlush() const {
@@ -375,7 +459,8 @@ bool NcursesBackend::SetLineCount(int lines) {
     }
     char request[32];
     std::snprintf(request, sizeof request, windowSizeRequestFormat.data(), lines, COLS);
-    platform::WriteAll(m.options.outFd, request);
+    // After any held frame, never into the middle of one of its sequences.
+    m.held->Send(request);
     // The terminal answers, if at all, by changing the window and sending SIGWINCH.
     pollfd p{m.resize->ReadFd(), POLLIN, 0};
     const std::int64_t deadline = platform::clock().MonotonicMs() + windowSizeWaitMs;
@@ -392,7 +477,7 @@ bool NcursesBackend::SetLineCount(int lines) {
 }
 
 void NcursesBackend::Bell() {
-    platform::WriteAll(impl_->options.outFd, "\a");
+    impl_->held->Send("\a");
 }
 
 int NcursesBackend::InputFd() const {
@@ -458,6 +543,7 @@ void NcursesBackend::Suspend() {
         return;
     }
     TerminalRestore::SetLent(true);
+    DropHeld(m.options.outFd, *m.held);
     platform::WriteAll(m.options.outFd, terminalModesOff);
     endwin();
     m.suspended = true;

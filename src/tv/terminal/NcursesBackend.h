@@ -7,7 +7,9 @@
 namespace tv {
 
 // The real terminal: ncurses (wide-character build) for output, our own KeyDecoder for input
-// read straight from the tty, SIGWINCH through a self-pipe. Constructing it takes the terminal
+// read straight from the tty, SIGWINCH through a self-pipe. A frame is caught in memory and
+// written without blocking; what a slow or stalled terminal does not take is held, and a newer
+// frame may replace it (see HeldOutput). Constructing it takes the terminal
 // (raw mode, alternate screen, mouse and paste modes); destroying it gives the terminal back,
 // and so do exit(), uncaught exceptions and fatal signals (see TerminalRestore). Only one may
 // exist at a time.
@@ -30,6 +32,8 @@ public:
     void Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) override;
     bool SetLineCount(int lines) override;
     void Bell() override;
+    int HeldOutputFd() const override;
+    void WriteHeldOutput() override;
 
     int InputFd() const override;
     bool PollEvent(TEvent& ev) override;

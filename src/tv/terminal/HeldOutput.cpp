@@ -1,0 +1,85 @@
+#include "tv/terminal/HeldOutput.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace tv {
+
+namespace {
+
+int OpenNonBlocking(int fd) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+} // namespace
+
+HeldOutput::HeldOutput(int terminalFd)
+    : terminalFd_(terminalFd), ownFd_(OpenNonBlocking(terminalFd)) {}
+
+HeldOutput::~HeldOutput() {
+    if (ownFd_ >= 0) {
+        ::close(ownFd_);
+    }
+}
+
+// Without a description of its own the shared one is made non-blocking for the one write only.
+long HeldOutput::WriteSome(const char* data, std::size_t size) const {
+    if (ownFd_ >= 0) {
+        return ::write(ownFd_, data, size);
+    }
+    const int flags = ::fcntl(terminalFd_, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(terminalFd_, F_SETFL, flags | O_NONBLOCK);
+    }
+    const long n = ::write(terminalFd_, data, size);
+    const int error = errno;
+    if (flags >= 0) {
+        ::fcntl(terminalFd_, F_SETFL, flags);
+    }
+    errno = error;
+    return n;
+}
+
+void HeldOutput::Send(std::string_view bytes) {
+    if (!Held()) {
+        held_.clear();
+        sent_ = 0;
+    }
+    held_.append(bytes);
+    Push();
+}
+
+bool HeldOutput::Push() {
+    while (Held()) {
+        const long n = WriteSome(held_.data() + sent_, held_.size() - sent_);
+        if (n > 0) {
+            sent_ += static_cast<std::size_t>(n);
+            progressed_ = true;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return false;
+        } else {
+            Drop(); // the terminal is gone; holding its output would only grow
+        }
+    }
+    held_.clear();
+    sent_ = 0;
+    return true;
+}
+
+void HeldOutput::Drop() {
+    held_.clear();
+    sent_ = 0;
+}
+
+bool HeldOutput::TakeProgress() {
+    const bool progressed = progressed_;
+    progressed_ = false;
+    return progressed;
+}
+
+} // namespace tv
