@@ -130,7 +130,19 @@ String IdleText(const TIrcLine& l) {
     return text;
 }
 
-// The WHOIS lines, "-- bob ..." each, in bob's query window when there is one.
+// Where a WHOIS line about `nick` goes: the window a /whois for it was typed in until its end
+// (318), else the nick's query window when there is one.
+String WhoisDestination(const String& nick, int number) {
+    TSessionState& s = session();
+    if (s.WhoisWindow.empty() || !s.Features.SameName(s.WhoisNick.view(), nick.view()))
+        return base::LowerCase(nick);
+    String window = s.WhoisWindow;
+    if (number == 318)
+        s.WhoisWindow.clear();
+    return window;
+}
+
+// The WHOIS lines, "-- bob ..." each, in the window that asked or bob's query window.
 bool OnWhois(TIrcLine& l, int number) {
     const String nick(Subject(l));
     String text;
@@ -164,7 +176,7 @@ bool OnWhois(TIrcLine& l, int number) {
         return false;
     }
     if (!nick.empty())
-        ShowText(base::LowerCase(nick), Notice, text);
+        ShowText(WhoisDestination(nick, number), Notice, text);
     return true;
 }
 

@@ -19,6 +19,10 @@ struct TSessionState {
     TChannelMembers Members;
     // The channel of the latest invitation, which the Join prompt offers.
     base::String LatestInvite;
+    // The nick of the latest typed /whois and the window it was typed in, where its replies
+    // are shown until the server ends them.
+    base::String WhoisNick;
+    base::String WhoisWindow;
 };
 
 TSessionState& session();

@@ -6,6 +6,7 @@
 #include "irc/MessageSplit.h"
 #include "irc/Outgoing.h"
 #include "irc/OwnMessage.h"
+#include "irc/SessionState.h"
 
 #include <algorithm>
 #include <array>
@@ -245,13 +246,21 @@ TOutcome Mode(TTyped& t) {
     return TOutcome::Done;
 }
 
+// The replies come back to the window the question was asked in.
+void AwaitWhois(const TTyped& t, std::string_view nick) {
+    session().WhoisNick = base::String(nick);
+    session().WhoisWindow = base::String(t.window);
+}
+
 TOutcome Whois(TTyped& t) {
     if (!t.args.empty()) {
+        AwaitWhois(t, base::WordOf(t.args, 1).view());
         Send(t, Joined({"WHOIS ", t.args}));
         return TOutcome::Done;
     }
     if (!IsConversation(t.window) || IsChannelName(t.window))
         return TOutcome::Usage;
+    AwaitWhois(t, t.window);
     Send(t, Joined({"WHOIS ", t.window}));
     return TOutcome::Done;
 }

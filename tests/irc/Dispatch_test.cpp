@@ -4,6 +4,7 @@
 #include "irc/ClientConfig.h"
 #include "irc/CurrentNick.h"
 #include "irc/Dispatch.h"
+#include "irc/Outgoing.h"
 #include "irc/SessionState.h"
 #include "irc/Settings.h"
 
@@ -123,6 +124,22 @@ TEST(DispatchRows, ListEndGoesToTheListingWindow) {
     t.Receive(":srv 321 me Channel :Users  Name");
     t.Receive(":srv 323 me :End of LIST");
     EXPECT_EQ(t.Shown("$list").back(), "End of LIST");
+}
+
+// The answer to a typed /whois comes back where it was asked, even with bob's query open;
+// once the server ends it, bob's lines go to his query window again.
+TEST(Dispatch, WhoisRepliesGoToTheWindowTheQuestionWasTypedIn) {
+    DispatchTranscript t;
+    t.Receive(":me!u@h JOIN #chat");
+    t.desktop.Add("bob", 78);
+    irc::SendTypedLine("#chat", "/whois Bob");
+    EXPECT_THAT(t.Sent(), ElementsAre("TOPIC #chat", "WHOIS Bob"));
+    t.Receive(":srv 311 me bob ~b host.example * :Bob Smith");
+    t.Receive(":srv 318 me bob :End of /WHOIS list.");
+    t.Receive(":srv 301 me bob :gone fishing");
+    EXPECT_THAT(After({"-- me has joined #chat"}, t.Shown("#chat")),
+                ElementsAre("-- bob is ~b@host.example (Bob Smith)", "-- End of WHOIS for bob"));
+    EXPECT_THAT(t.Shown("bob"), ElementsAre("-- bob is away: gone fishing"));
 }
 
 TEST(Dispatch, OwnJoinOpensTheChannelWindowAndAsksForTheTopic) {
