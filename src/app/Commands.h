@@ -36,6 +36,7 @@ inline constexpr std::array AllCommandNumbers = {
     // The routing broadcasts to the session windows.
     windows::cmSessionText, windows::cmCloseSession, windows::cmTargetText, windows::cmFindSession,
     windows::cmSetTopic, windows::cmNameAdd, windows::cmNameRemove, windows::cmNameChange,
+    windows::cmNamesClear,
     // The commands a session window acts on itself.
     windows::cmNames, windows::cmKick, windows::cmMode, windows::cmInvite, windows::cmTopic,
     // The application's commands.

@@ -15,6 +15,7 @@ public:
     void NameAdded(std::string_view, std::string_view) override {}
     void NameRemoved(std::string_view, std::string_view) override {}
     void NameChanged(std::string_view, std::string_view) override {}
+    void NamesCleared(std::string_view) override {}
     void ConnectionEnded() override {}
 };
 

@@ -36,6 +36,8 @@ public:
     virtual void NameAdded(std::string_view channel, std::string_view nick) = 0;
     virtual void NameRemoved(std::string_view channel, std::string_view nick) = 0;
     virtual void NameChanged(std::string_view oldNick, std::string_view newNick) = 0;
+    // Empties the names list of the channel's windows, which the server is about to send again.
+    virtual void NamesCleared(std::string_view channel) = 0;
 
     // The server connection is gone and every received byte has been read.
     virtual void ConnectionEnded() = 0;

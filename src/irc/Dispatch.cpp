@@ -49,9 +49,10 @@ void Beep() {
 }
 
 // Whether a message rings the bell, once for the message however many lines it takes. By
-// default only one addressed to the user rings: sent to them alone, or naming them.
+// default only one addressed to the user rings: sent to them alone, or naming them. A bouncer's
+// own pseudo-users ("*status") report on the connection and never ring.
 bool Rings(const TIrcLine& l, bool toUser) {
-    if (l.Target.empty() || IsOwnNick(l.Nick))
+    if (l.Target.empty() || IsOwnNick(l.Nick) || l.Nick.view().starts_with('*'))
         return false;
     switch (Config.bell) {
     case BellPolicy::All:
@@ -105,10 +106,15 @@ void OnMessage(TIrcLine& l) {
 void OnJoin(TIrcLine& l) {
     if (l.Target.empty() || l.Nick.empty())
         return;
+    bool rejoined = false;
     if (IsOwnNick(l.Nick)) {
-        // A join again after a reconnect finds its window still open: it neither opens another
-        // nor takes the focus.
-        if (!desktopPort().SessionExists(l.Target))
+        // A join again (after a reconnect, or a bouncer's upstream reconnecting) finds its window
+        // still open: it neither opens another nor takes the focus, and the names that follow
+        // fill its list afresh.
+        rejoined = desktopPort().SessionExists(l.Target);
+        if (rejoined)
+            desktopPort().NamesCleared(l.Target);
+        else
             desktopPort().OpenSession(l.Target, l.Target, TOpenedBy::User);
         SendTopicRequest(l.Target);
         Members().Joined(l.Params[0]);
@@ -116,7 +122,8 @@ void OnJoin(TIrcLine& l) {
         if (session().Features.SameName(session().LatestInvite, l.Params[0]))
             session().LatestInvite.clear();
     }
-    ShowText(l.Target, Notice, l.Nick + " has joined " + l.Target);
+    ShowText(l.Target, Notice,
+             rejoined ? "Rejoined " + l.Target : l.Nick + " has joined " + l.Target);
     Members().Add(l.Params[0], l.Nick);
 }
 

@@ -17,7 +17,7 @@ namespace windows {
 // only (TSessionIndex).
 inline constexpr std::uint16_t cmSessionText = 2000, cmCloseSession = 2001, cmTargetText = 2002,
                                cmFindSession = 2003, cmSetTopic = 2004, cmNameAdd = 2005,
-                               cmNameRemove = 2006, cmNameChange = 2007;
+                               cmNameRemove = 2006, cmNameChange = 2007, cmNamesClear = 2008;
 
 // What travels with cmTargetText and cmSetTopic to cmNameChange. It lives in the sender's storage
 // for the duration of the broadcast; a window copies whatever it keeps.

@@ -74,6 +74,10 @@ void TSessionRoutes::NameChanged(std::string_view oldNick, std::string_view newN
     Offer(cmNameChange, oldNick, newNick);
 }
 
+void TSessionRoutes::NamesCleared(std::string_view channel) {
+    Offer(cmNamesClear, channel, {});
+}
+
 void TSessionRoutes::ConnectionEnded() {
     if (connectionEnded_)
         connectionEnded_();

@@ -23,6 +23,7 @@ public:
     void NameAdded(std::string_view channel, std::string_view nick) override;
     void NameRemoved(std::string_view channel, std::string_view nick) override;
     void NameChanged(std::string_view oldNick, std::string_view newNick) override;
+    void NamesCleared(std::string_view channel) override;
     void ConnectionEnded() override;
 
 private:

@@ -429,6 +429,8 @@ void TSessionWindow::HandleBroadcast(tv::TEvent& event) {
         return NameRemove(event);
     case cmNameChange:
         return NameChange(event);
+    case cmNamesClear:
+        return NamesClear(event);
     default:
         return;
     }
@@ -564,6 +566,14 @@ void TSessionWindow::NameChange(tv::TEvent& event) {
     PopUpNames();
     names->FreeText(route->Target);
     names->InsertCopy(base::StrOf(route->Text));
+    NamesChanged();
+}
+
+void TSessionWindow::NamesClear(tv::TEvent& event) {
+    const TRouteInfo* route = RouteOf(event);
+    if (route == nullptr || NamesList == nullptr || !NameMatches(Name, route->Target))
+        return;
+    NamesOf(NamesList)->FreeAll();
     NamesChanged();
 }
 

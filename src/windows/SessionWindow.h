@@ -104,6 +104,7 @@ private:
     void NameAdd(tv::TEvent& event);
     void NameRemove(tv::TEvent& event);
     void NameChange(tv::TEvent& event);
+    void NamesClear(tv::TEvent& event);
     void PastedBreak(tv::TEvent& event);
     void SendPasted();
     bool CloseSessionIfNamed(const tv::TEvent& event);

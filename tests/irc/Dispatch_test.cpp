@@ -159,10 +159,16 @@ TEST(Dispatch, OwnJoinForAnOpenWindowKeepsItAndTheFocus) {
     t.Receive(":Bob!b@h PRIVMSG me :hi");
     t.desktop.windows.splice(t.desktop.windows.begin(), t.desktop.windows,
                              std::next(t.desktop.windows.begin())); // the user went to bob
+    t.Receive(":srv 353 me = #chat :me @gone");
+    t.desktop.names.clear();
     t.Receive(":me!u@h JOIN #chat");
+    t.Receive(":srv 353 me = #chat :me +new");
     EXPECT_EQ(t.WindowCount("#chat"), 1);
     EXPECT_EQ(t.desktop.windows.front().name, "bob");
-    EXPECT_THAT(t.Shown("#chat"), ElementsAre("-- me has joined #chat", "-- me has joined #chat"));
+    EXPECT_THAT(t.Shown("#chat"), ElementsAre("-- me has joined #chat", "-- Rejoined #chat"));
+    // The list is emptied and filled from the names that follow: "@gone" is not kept.
+    EXPECT_THAT(t.desktop.names, ElementsAre("clear #chat", "add #chat me", "remove #chat me",
+                                             "add #chat me", "add #chat +new"));
 }
 
 TEST(Dispatch, OwnPartClosesTheWindowWithoutANotice) {
@@ -242,16 +248,17 @@ TEST(Dispatch, AServerNoticeToTheUserStaysInTheSessionWindowWithoutABeep) {
 // that names the user rings, once each; "all" rings for every message with a place to go.
 TEST(Dispatch, TheBellRingsByItsSettingOncePerMessage) {
     const std::vector<std::string> lines = {
-        ":bob!b@h PRIVMSG #chat :one",              // a channel line
-        ":bob!b@h NOTICE #chat :two",               // a channel notice
-        ":bob!b@h JOIN #chat",                      // not a message
-        ":bob!b@h PRIVMSG #chat :hey ME, look",     // names the user
-        ":bob!b@h PRIVMSG #chat :\x02me\x02: bold", // names the user behind a code
-        ":bob!b@h PRIVMSG #chat :meet the team",    // the nick inside a word
-        ":bob!b@h PRIVMSG me :private",             // to the user alone
-        ":bob!b@h NOTICE me :private notice",       // to the user alone
-        ":srv NOTICE me :*** from the server",      // the server's, to the session window
-        ":me!u@h PRIVMSG #chat :me, myself",        // the user's own, echoed
+        ":bob!b@h PRIVMSG #chat :one",                // a channel line
+        ":bob!b@h NOTICE #chat :two",                 // a channel notice
+        ":bob!b@h JOIN #chat",                        // not a message
+        ":bob!b@h PRIVMSG #chat :hey ME, look",       // names the user
+        ":bob!b@h PRIVMSG #chat :\x02me\x02: bold",   // names the user behind a code
+        ":bob!b@h PRIVMSG #chat :meet the team",      // the nick inside a word
+        ":bob!b@h PRIVMSG me :private",               // to the user alone
+        ":bob!b@h NOTICE me :private notice",         // to the user alone
+        ":srv NOTICE me :*** from the server",        // the server's, to the session window
+        ":me!u@h PRIVMSG #chat :me, myself",          // the user's own, echoed
+        ":*status!znc@znc.in PRIVMSG me :Connected!", // a bouncer's pseudo-user
     };
     struct Case {
         irc::BellPolicy policy;

@@ -87,6 +87,9 @@ public:
     void NameChanged(std::string_view oldNick, std::string_view newNick) override {
         names.push_back("change " + std::string(oldNick) + " " + std::string(newNick));
     }
+    void NamesCleared(std::string_view channel) override {
+        names.push_back("clear " + std::string(channel));
+    }
     void ConnectionEnded() override { ++ended; }
 
     std::list<Window> windows; // front first

@@ -64,6 +64,11 @@ TEST_F(SessionRoutesTest, NamesReportsKeepTheNamesListInStep) {
     EXPECT_THAT(NamesOf(chat), ElementsAre("alice", "bobby"));
     routes.NameRemoved("", "alice");
     EXPECT_THAT(NamesOf(chat), ElementsAre("bobby"));
+    Window& other = OpenChannel("#other");
+    routes.NameAdded("#other", "carol");
+    routes.NamesCleared("#CHAT");
+    EXPECT_THAT(NamesOf(chat), ::testing::IsEmpty());
+    EXPECT_THAT(NamesOf(other), ElementsAre("carol"));
 }
 
 TEST_F(SessionRoutesTest, TheEndOfTheConnectionIsTheOwnersToHandle) {
