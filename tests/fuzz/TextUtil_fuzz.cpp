@@ -1,6 +1,7 @@
 // Wraps any text at any width as a window does, and expands its tabs. Every cut must make
 // progress, fit the width in display columns, keep the text's bytes in order and never split a
 // character as the screen decodes it.
+#include "base/FormatCodes.h"
 #include "base/TextUtil.h"
 #include "base/TextWidth.h"
 #include "fuzz/FuzzCheck.h"
@@ -46,10 +47,13 @@ void CheckExpandTabs(std::string_view s) {
     const base::String r = base::ExpandTabs(s);
     Require(r.view().find('\t') == std::string_view::npos);
     // Each character other than a tab keeps its place among the others, and each tab ends in a
-    // display column that is a multiple of 8, until the bound cuts the rest off.
+    // display column that is a multiple of 8, until the bound cuts the rest off. A formatting
+    // code, with its colour digits, is drawn as a style and takes no column.
     std::size_t at = 0;
     int col = 0;
-    for (std::size_t i = 0; i < s.size(); i = base::NextCharStart(s, i)) {
+    for (std::size_t i = 0, next = 0; i < s.size(); i = next) {
+        const std::size_t code = base::FormatCodeLength(s, i);
+        next = code != 0 ? i + code : base::NextCharStart(s, i);
         if (at >= r.size())
             return;
         if (s[i] == '\t') {
@@ -59,13 +63,13 @@ void CheckExpandTabs(std::string_view s) {
                 ++col;
             } while (col % 8 != 0 && at < r.size());
         } else {
-            const std::string_view c = s.substr(i, base::NextCharStart(s, i) - i);
+            const std::string_view c = s.substr(i, next - i);
             // A character that would end past the bound is left out whole.
             if (r.size() - at < c.size())
                 break;
             Require(r.view().substr(at, c.size()) == c);
             at += c.size();
-            col += base::DecodeDisplayChar(s, i).width;
+            col += code != 0 ? 0 : base::DecodeDisplayChar(s, i).width;
         }
     }
     Require(at == r.size());

@@ -2,6 +2,7 @@
 
 #include "base/TextUtil.h"
 #include "irc/DesktopPort.h"
+#include "irc/MessageSplit.h"
 
 #include <iterator>
 #include <list>
@@ -51,10 +52,13 @@ public:
             // As a session window keeps a stored line within a short string, prefix included.
             piece = base::WrapCut(text, room, base::String::Capacity - prefix.size());
         } else {
+            // Too narrow to wrap: as a session window does, the rest goes on one line, cut with
+            // the prefix to a short string at a character boundary.
             piece = text;
             text.clear();
         }
-        w->lines.push_back((prefix + piece).str());
+        const std::string line = prefix.str() + piece.str();
+        w->lines.emplace_back(irc::CutAtCharacter(line, base::String::Capacity));
         return true;
     }
     void ShowRawLine(const base::String& text) override {
