@@ -219,13 +219,14 @@ class BouncerTest(unittest.TestCase):
 
     def test_the_channel_keeps_one_window_when_the_bouncer_joins_it_again(self):
         c = self.start_client()
+        # znc lets us in only with the user and password from the file; once in, it passes on
+        # the upstream server's welcome.
+        c.wait_for_text("End of MOTD command", timeout=RECONNECT_SECONDS)
         c.keys("F3")
         c.wait_for_text("Enter channel to join")
         c.type(IrcServer.CHANNEL)
         c.keys("Enter")
-        # znc lets us in only with the user and password from the file; the channel's topic
-        # comes back through it.
-        c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC, timeout=RECONNECT_SECONDS)
+        c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC)
         self.wait_in_channel(self.peer("bob"), RECONNECT_SECONDS)
         self.assertEqual(self.channel_windows(), 1, c.screen())
 
