@@ -3,7 +3,7 @@
 # checks) and the demo need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux ngircd python3 clang libclang-rt-14-dev valgrind
+          libbenchmark-dev tmux ngircd znc python3 clang libclang-rt-14-dev valgrind
           libssl-dev openssl groff-base man-db dpkg-dev binutils
           clang-format clang-tidy git)
 missing=()
@@ -16,6 +16,11 @@ sudo=""
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-# ngircd's package starts a system-wide server on port 6667; the tests start their own.
-if command -v systemctl >/dev/null 2>&1; then $sudo systemctl disable --now ngircd >/dev/null 2>&1 || true; fi
-$sudo service ngircd stop >/dev/null 2>&1 || true
+# ngircd's package starts a system-wide server on port 6667, and znc's installs a service that
+# may start with the system; the tests start their own.
+for service in ngircd znc; do
+  if command -v systemctl >/dev/null 2>&1; then
+    $sudo systemctl disable --now "$service" >/dev/null 2>&1 || true
+  fi
+  $sudo service "$service" stop >/dev/null 2>&1 || true
+done
