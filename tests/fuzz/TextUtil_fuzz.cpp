@@ -99,7 +99,10 @@ void CheckWrap(base::String text, int width) {
             Require(IsCharStart(before, removed));
             Require(!IsMark(before, removed));
         }
-        Require(base::TextWidth(piece.view()) <= width || IsOneCharacter(taken));
+        // Formatting codes are drawn as styles and take no column.
+        std::string shown;
+        base::StripFormatCodes(piece.view(), shown);
+        Require(base::TextWidth(shown) <= width || IsOneCharacter(taken));
     }
     // An empty text gives an empty piece and stays empty.
     Require(base::WrapCut(text, width).empty() && text.empty());
