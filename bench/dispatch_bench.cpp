@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -140,6 +141,16 @@ void NamesReply(benchmark::State& state) {
 }
 BENCHMARK(NamesReply)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Times receiving what the desk's driver holds; building and tearing down the desk stay
+// outside the timing.
+void TimeReceiving(benchmark::State& state, std::unique_ptr<BenchDesk> desk) {
+    state.ResumeTiming();
+    desk->ReceiveAll();
+    state.PauseTiming();
+    desk.reset();
+    state.ResumeTiming();
+}
+
 // Channel lines spread over many open channel windows, one after another: the cost of a line
 // should not grow with the number of windows.
 void SpreadLines(benchmark::State& state) {
@@ -157,11 +168,7 @@ void SpreadLines(benchmark::State& state) {
             desk->driver.AddLine(":bob!bob@host.example PRIVMSG #c" + std::to_string(i % channels) +
                                  " :message number " + std::to_string(i) +
                                  " with a few words of chat in it");
-        state.ResumeTiming();
-        desk->ReceiveAll();
-        state.PauseTiming();
-        desk.reset();
-        state.ResumeTiming();
+        TimeReceiving(state, std::move(desk));
         lines += count;
     }
     platform::installSpeaker(nullptr);
@@ -184,11 +191,7 @@ void ForcedJoins(benchmark::State& state) {
                                  " :me @alice +bob carol dave");
             desk->driver.AddLine(":irc.example.net 366 me " + channel + " :End of /NAMES list.");
         }
-        state.ResumeTiming();
-        desk->ReceiveAll();
-        state.PauseTiming();
-        desk.reset();
-        state.ResumeTiming();
+        TimeReceiving(state, std::move(desk));
         joins += count;
     }
     state.counters["joins/s"] =
@@ -208,11 +211,7 @@ void QueryWindows(benchmark::State& state) {
         auto desk = std::make_unique<BenchDesk>();
         for (int i = 0; i < count; ++i)
             desk->driver.AddLine(":nick" + std::to_string(i) + "!u@host.example PRIVMSG me :hi");
-        state.ResumeTiming();
-        desk->ReceiveAll();
-        state.PauseTiming();
-        desk.reset();
-        state.ResumeTiming();
+        TimeReceiving(state, std::move(desk));
         windows += count;
     }
     platform::installSpeaker(nullptr);
