@@ -101,11 +101,23 @@ bool ResolveHostPortTls(const base::String& text, IpAddress& addr, std::uint16_t
 }
 
 bool ResolveServer(const base::String& text, std::vector<HostAddress>& addrs, std::uint16_t& port) {
-    std::uint16_t position = 0;
-    std::vector<HostAddress> found = ResolveHostAll(text, FirstIpv4(addrs, {}), position);
-    if (!found.empty())
-        addrs = std::move(found);
-    return ReadPort(text, position, port);
+    const std::unique_ptr<TServerLookup> lookup = StartServerLookup(text, addrs);
+    StepToEnd(*lookup);
+    if (!lookup->Failure().empty())
+        platform::console().WriteLine(lookup->Failure());
+    return TakeServerLookup(*lookup, text, addrs, port);
+}
+
+std::unique_ptr<TServerLookup> StartServerLookup(const base::String& text,
+                                                 const std::vector<HostAddress>& addrs) {
+    return std::make_unique<TServerLookup>(text, FirstIpv4(addrs, {}));
+}
+
+bool TakeServerLookup(const TServerLookup& lookup, const base::String& text,
+                      std::vector<HostAddress>& addrs, std::uint16_t& port) {
+    if (!lookup.Addresses().empty())
+        addrs = lookup.Addresses();
+    return ReadPort(text, lookup.Position(), port);
 }
 
 base::String HostOfHostPort(const base::String& text) {
