@@ -46,7 +46,6 @@ public:
     bool Step() override;
     void Wants(std::vector<pollfd>& fds) const override;
     std::int64_t WakeMs() const override;
-    void Expire() override { deadlineMs_ = Expired; }
     // Once the race is over.
     RaceOutcome TakeOutcome() { return std::move(outcome_); }
 

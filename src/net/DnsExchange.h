@@ -30,7 +30,6 @@ public:
     bool Step() override;
     void Wants(std::vector<pollfd>& fds) const override;
     std::int64_t WakeMs() const override { return open_ ? deadlineMs_ : NoWake; }
-    void Expire() override { deadlineMs_ = Expired; }
 
     // Once over: whether a server answered, and the answer's bytes.
     bool Answered() const { return answered_; }

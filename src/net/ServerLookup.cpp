@@ -163,9 +163,4 @@ std::int64_t TServerLookup::WakeMs() const {
     return exchange_ ? exchange_->WakeMs() : NoWake;
 }
 
-void TServerLookup::Expire() {
-    if (exchange_)
-        exchange_->Expire();
-}
-
 } // namespace net

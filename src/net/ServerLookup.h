@@ -25,7 +25,6 @@ public:
     bool Step() override;
     void Wants(std::vector<pollfd>& fds) const override;
     std::int64_t WakeMs() const override;
-    void Expire() override;
 
     // Once over: every address found in either family, in the hosts file's order or the A
     // answer's and then the AAAA answer's; empty when none was.

@@ -1,6 +1,5 @@
 #include "net/Stepped.h"
 
-#include "net/Waiting.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -11,10 +10,6 @@ namespace net {
 void StepToEnd(TStepped& work) {
     std::vector<pollfd> fds;
     while (!work.Step()) {
-        if (WaitCancelled()) {
-            work.Expire();
-            continue;
-        }
         fds.clear();
         work.Wants(fds);
         const std::int64_t wake = work.WakeMs();
@@ -22,7 +17,7 @@ void StepToEnd(TStepped& work) {
         if (wake != TStepped::NoWake)
             timeout = static_cast<int>(std::clamp<std::int64_t>(
                 wake - platform::clock().MonotonicMs(), 0, std::int64_t{1} << 30));
-        PollForDriver(fds.data(), fds.size(), timeout);
+        ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout);
     }
 }
 

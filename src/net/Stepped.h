@@ -25,12 +25,9 @@ public:
     // When the next step is due whatever poll() finds (the installed clock's milliseconds), or
     // NoWake.
     virtual std::int64_t WakeMs() const = 0;
-    // The time is over now: the next step ends the work as its time-out would.
-    virtual void Expire() = 0;
 };
 
-// Steps until the work is over, waiting between steps through the driver's wait hook; a
-// cancelled wait ends the work as its time-out would.
+// Steps until the work is over, waiting in poll() between steps.
 void StepToEnd(TStepped& work);
 
 } // namespace net

@@ -74,11 +74,4 @@ std::int64_t TcpOpening::WakeMs() const {
     return handshake_ ? handshake_->WakeMs() : race_.WakeMs();
 }
 
-void TcpOpening::Expire() {
-    deadlineMs_ = Expired;
-    race_.Expire();
-    if (handshake_)
-        handshake_->Expire();
-}
-
 } // namespace net

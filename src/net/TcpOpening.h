@@ -24,7 +24,6 @@ public:
     bool Step() override;
     void Wants(std::vector<pollfd>& fds) const override;
     std::int64_t WakeMs() const override;
-    void Expire() override;
 
     // How each attempt went so far.
     const std::vector<ConnectAttempt>& Attempts() const { return attempts_; }

@@ -19,7 +19,6 @@ public:
     bool Step() override;
     void Wants(std::vector<pollfd>& fds) const override;
     std::int64_t WakeMs() const override { return over_ ? NoWake : deadlineMs_; }
-    void Expire() override { deadlineMs_ = Expired; }
     // Once over: the transport, or why there is none.
     TlsTransport::Started TakeResult() { return std::move(result_); }
 
