@@ -146,6 +146,7 @@ void TIrcApp::Idle() {
         else if (reconnect_.Due(NowMs()))
             Reconnect();
     }
+    waitingMarks_.Update();
     windows::WakeDueWindows();
     ReportLogProblem();
     Activity->Update();

@@ -2,6 +2,7 @@
 
 #include "app/ReconnectPlan.h"
 #include "app/ServerConnect.h"
+#include "app/WaitingMarks.h"
 #include "tv/Application.h"
 
 #include <cstdint>
@@ -134,6 +135,7 @@ private:
     std::vector<pollfd> connectWaits_;
     std::int64_t connectedAtMs_ = 0;
     TReconnectPlan reconnect_;
+    TWaitingMarks waitingMarks_;
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "app/Commands.h"
 #include "app/ReconnectPlan.h"
 #include "irc/ClientConfig.h"
+#include "irc/DesktopPort.h"
 #include "irc/Dispatch.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
@@ -328,6 +329,102 @@ TEST_F(ConnectionEndTest, DuringTheShellEscapeAPingIsAnsweredAndOtherLinesWaitFo
     app->Idle();
     EXPECT_THAT(SessionLines(), Contains("while away"));
     EXPECT_THAT(driver.TakeWritten(), IsEmpty());
+}
+
+TEST_F(ConnectionEndTest, TheWaitingCountAfterTheTitleFallsAsLinesLeaveAndGoesWithTheLast) {
+    StartConnected();
+    irc::Config.floodBurst = 1;
+    irc::Config.floodIntervalMs = 2000;
+    irc::SendTypedLines("",
+                        {"PRIVMSG bob :1", "PRIVMSG bob :2", "PRIVMSG bob :3", "PRIVMSG bob :4"});
+    app->Idle();
+    windows::TSessionWindow* w = Window("");
+    ASSERT_NE(w, nullptr);
+    std::size_t waiting = irc::Link.queue.WaitingFrom("");
+    ASSERT_GE(waiting, 2u);
+    EXPECT_EQ(w->Title, "IRC session (" + std::to_string(waiting) + " waiting)");
+
+    // A title set meanwhile keeps the mark behind it.
+    irc::desktopPort().SetTitle("", "Session");
+    app->Idle();
+    EXPECT_EQ(w->Title, "Session (" + std::to_string(waiting) + " waiting)");
+
+    std::vector<std::size_t> seen{waiting};
+    for (int i = 0; i < 10 && waiting > 0; ++i) {
+        Advance(2000);
+        app->Idle();
+        waiting = irc::Link.queue.WaitingFrom("");
+        if (waiting > 0) {
+            EXPECT_EQ(w->Title, "Session (" + std::to_string(waiting) + " waiting)");
+            seen.push_back(waiting);
+        }
+    }
+    EXPECT_EQ(waiting, 0u);
+    EXPECT_EQ(w->Title, "Session") << "no mark once the queue is empty";
+    EXPECT_GE(seen.size(), 2u) << "the count went down a line at a time";
+    EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend()));
+}
+
+// An open that never completes (a server whose SYN answers are lost): the event loop goes on
+// serving the screen while the driver's open is polled, until its time-out.
+class ConnectUnderWayTest : public ConnectionEndTest {
+protected:
+    void StartStalled() {
+        TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:7000\r\n");
+        driver.stallOpens = true;
+        backend->OnEmpty = [](tv::THeadlessBackend& b) { b.PushKey(tv::kbEnter); };
+        app->Startup();
+        backend->OnEmpty = nullptr;
+        ASSERT_FALSE(app->Connected);
+        ASSERT_TRUE(driver.Opening());
+    }
+};
+
+TEST_F(ConnectUnderWayTest, KeysAreServedByTheEventLoopAndAltXEndsItAtOnce) {
+    StartStalled();
+    EXPECT_EQ(SessionLines(), Lines{"-- Connecting to 127.0.0.1:7000"});
+    const int pollsBefore = driver.OpenPolls();
+    Type("hi");
+    bool typedShown = false;
+    int empty = 0;
+    // Alt-X comes after an idle pass or two with nothing typed.
+    backend->OnEmpty = [&](tv::THeadlessBackend& b) {
+        typedShown = OnScreen("hi");
+        if (++empty == 3)
+            b.PushKey(tv::kbAltX);
+    };
+    const std::int64_t start = clock.MonotonicMs();
+    app->Run();
+    backend->OnEmpty = nullptr;
+    EXPECT_TRUE(typedShown) << "the typed keys reached the input line while the open went on";
+    EXPECT_GT(driver.OpenPolls(), pollsBefore) << "the idle passes moved the open on";
+    EXPECT_TRUE(driver.Opening()) << "Alt-X did not wait for the open to end";
+    EXPECT_EQ(clock.MonotonicMs(), start);
+    EXPECT_TRUE(driver.TakeWritten().empty());
+}
+
+TEST_F(ConnectUnderWayTest, TheTimeOutShowsItsLineAndPlansTheNextAttempt) {
+    StartStalled();
+    EXPECT_GT(app->IdleTimeoutMs(), 0);
+    EXPECT_LE(app->IdleTimeoutMs(), 1000) << "the loop wakes for the clock's second at least";
+    Advance(29'000);
+    app->Idle();
+    EXPECT_TRUE(driver.Opening());
+    Advance(1'000);
+    app->Idle();
+    EXPECT_FALSE(driver.Opening());
+    EXPECT_FALSE(app->Connected);
+    EXPECT_THAT(SessionLines(),
+                ElementsAre("-- Connecting to 127.0.0.1:7000", "-- 127.0.0.1:7000 did not answer",
+                            HasSubstr("-- Reconnecting in ")));
+
+    // The next attempt connects, and logs in as the first one would have.
+    driver.stallOpens = false;
+    Advance(AnnouncedPause() * 1000 + 1000);
+    app->Idle();
+    EXPECT_TRUE(app->Connected);
+    EXPECT_THAT(SessionLines(), Contains("-- Connected"));
+    EXPECT_EQ(driver.TakeWritten(), LoginLines());
 }
 
 TEST(ReconnectPlan, PausesGrowTo300SecondsWithAFifthOfJitterAndStartAgainAfterSuccess) {
