@@ -106,7 +106,7 @@ void TServerLookup::StartQuery() {
     exchange_ = std::make_unique<TDnsExchange>(buffer, static_cast<std::uint16_t>(built));
 }
 
-void TServerLookup::Finish(std::string problem) {
+void TServerLookup::Finish(const std::string& problem) {
     exchange_.reset();
     if (addresses_.empty())
         failure_ = NotFoundLine(host_.view(), problem);
@@ -127,7 +127,7 @@ void TServerLookup::QueryOver() {
     exchange_.reset();
     if (std::string problem = ProblemWith(answer.status, name); !problem.empty()) {
         addresses_.clear();
-        return Finish(std::move(problem));
+        return Finish(problem);
     }
     found_.insert(found_.end(), answer.addresses.begin(), answer.addresses.end());
     if (answered && answer.status != DnsStatus::NameError && !aaaa_) {

@@ -40,7 +40,7 @@ private:
     void StartQuery();
     // Takes the finished query's answer into the look-up.
     void QueryOver();
-    void Finish(std::string problem = {});
+    void Finish(const std::string& problem = {});
 
     base::String host_;
     std::vector<base::String> names_; // the candidates to ask, in order
