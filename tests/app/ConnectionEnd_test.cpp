@@ -12,15 +12,23 @@
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
 #include "irc/SessionState.h"
+#include "net/SocketDriver.h"
+#include "net/TcpDriver.h"
 #include "platform/Console.h"
+#include "platform/VectorTable.h"
 #include "tv/Commands.h"
 #include "windows/LineView.h"
 #include "windows/SessionWindow.h"
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -425,6 +433,62 @@ TEST_F(ConnectUnderWayTest, TheTimeOutShowsItsLineAndPlansTheNextAttempt) {
     EXPECT_TRUE(app->Connected);
     EXPECT_THAT(SessionLines(), Contains("-- Connected"));
     EXPECT_EQ(driver.TakeWritten(), LoginLines());
+}
+
+TEST_F(ConnectUnderWayTest, ATlsPeerThatStallsMidHandshakeShowsItsReasonAfterTheTimeOut) {
+    // The real driver in place of the fake, against a loopback listener that takes the
+    // connection and never answers the client's hello.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&sa), len), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len), 0);
+    const std::string port = std::to_string(ntohs(sa.sin_port));
+    const std::filesystem::path resolv = home.ConfigFile().parent_path() / "resolv.conf";
+    TempHome::Write(resolv, "");
+    platform::Vectors().Set(0x60, nullptr);
+    net::SocketDriver real(resolv.string());
+    ASSERT_TRUE(real.Install());
+    ASSERT_TRUE(net::FindTcpDriver());
+    // The application goes before the driver it calls, however the test ends.
+    struct AppFirst {
+        std::unique_ptr<app::TIrcApp>& app;
+        ~AppFirst() { app.reset(); }
+    } appFirst{app};
+    app.reset();
+    auto b = std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25});
+    backend = b.get();
+    app = std::make_unique<app::TIrcApp>(std::move(b), &real);
+    app->InitViews();
+
+    TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:+" + port + "\r\n");
+    backend->OnEmpty = [](tv::THeadlessBackend& b) { b.PushKey(tv::kbEnter); };
+    app->Startup();
+    backend->OnEmpty = nullptr;
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    // Connected: the next passes send the hello, which then waits for an answer.
+    pollfd hello{peer, POLLIN, 0};
+    for (int i = 0; i < 100 && ::poll(&hello, 1, 0) == 0; ++i) {
+        app->Idle();
+        ::poll(&hello, 1, 20);
+    }
+    ASSERT_NE(hello.revents & POLLIN, 0) << "no hello from the client";
+    app->Idle();
+    EXPECT_FALSE(app->Connected);
+    EXPECT_THAT(SessionLines(), ElementsAre("-- Connecting to 127.0.0.1:" + port + " (TLS)"));
+
+    Advance(30'000);
+    app->Idle();
+    EXPECT_FALSE(app->Connected);
+    EXPECT_THAT(SessionLines(), ElementsAre("-- Connecting to 127.0.0.1:" + port + " (TLS)",
+                                            "TLS: no handshake with 127.0.0.1 in time",
+                                            HasSubstr("-- Reconnecting in ")));
+    ::close(peer);
+    ::close(listener);
 }
 
 TEST(ReconnectPlan, PausesGrowTo300SecondsWithAFifthOfJitterAndStartAgainAfterSuccess) {
