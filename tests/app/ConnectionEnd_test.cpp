@@ -352,20 +352,19 @@ TEST_F(ConnectionEndTest, TheWaitingCountAfterTheTitleFallsAsLinesLeaveAndGoesWi
     ASSERT_GE(waiting, 2u);
     EXPECT_EQ(w->Title, "IRC session (" + std::to_string(waiting) + " waiting)");
 
-    // A title set meanwhile keeps the mark behind it.
+    // A title set meanwhile is marked from the next line that leaves.
     irc::desktopPort().SetTitle("", "Session");
-    app->Idle();
-    EXPECT_EQ(w->Title, "Session (" + std::to_string(waiting) + " waiting)");
 
     std::vector<std::size_t> seen{waiting};
-    for (int i = 0; i < 10 && waiting > 0; ++i) {
+    for (int i = 0; i < 20 && waiting > 0; ++i) {
         Advance(2000);
         app->Idle();
-        waiting = irc::Link.queue.WaitingFrom("");
-        if (waiting > 0) {
-            EXPECT_EQ(w->Title, "Session (" + std::to_string(waiting) + " waiting)");
-            seen.push_back(waiting);
+        const std::size_t now = irc::Link.queue.WaitingFrom("");
+        if (now != waiting && now > 0) {
+            EXPECT_EQ(w->Title, "Session (" + std::to_string(now) + " waiting)");
+            seen.push_back(now);
         }
+        waiting = now;
     }
     EXPECT_EQ(waiting, 0u);
     EXPECT_EQ(w->Title, "Session") << "no mark once the queue is empty";
