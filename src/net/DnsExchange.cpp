@@ -38,6 +38,7 @@ bool TDnsExchange::AskNext() {
         rec_ = TSocketRec{};
         open_ = UdpOpen(servers_[nextServer_++], 0, DnsPort, rec_);
         if (open_ && UdpSend(query_, length_, 0, 0, rec_)) {
+            sent_ = true;
             deadlineMs_ = platform::clock().MonotonicMs() + TimeoutMs;
             return true;
         }

@@ -31,6 +31,8 @@ public:
     void Wants(std::vector<pollfd>& fds) const override;
     std::int64_t WakeMs() const override { return open_ ? deadlineMs_ : NoWake; }
 
+    // Whether the query went to at least one server.
+    bool Sent() const { return sent_; }
     // Once over: whether a server answered, and the answer's bytes.
     bool Answered() const { return answered_; }
     const DnsBuffer& Answer() const { return answer_; }
@@ -55,6 +57,7 @@ private:
     std::int64_t deadlineMs_ = 0;
     DnsBuffer answer_{};
     std::uint16_t answerLength_ = 0;
+    bool sent_ = false;
     bool answered_ = false;
     bool over_ = false;
 };

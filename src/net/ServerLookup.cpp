@@ -108,8 +108,10 @@ void TServerLookup::StartQuery() {
 
 void TServerLookup::Finish(const std::string& problem) {
     exchange_.reset();
+    // Silence differs from "no such name": the network or the name server is down.
+    const bool unheard = problem.empty() && asked_ && !heard_;
     if (addresses_.empty())
-        failure_ = NotFoundLine(host_.view(), problem);
+        failure_ = NotFoundLine(host_.view(), unheard ? "no name server answered" : problem);
     over_ = true;
 }
 
@@ -119,6 +121,8 @@ void TServerLookup::QueryOver() {
     const base::String& name = names_[nameIndex_];
     DnsAnswer answer;
     const bool answered = exchange_->Answered();
+    asked_ = asked_ || exchange_->Sent();
+    heard_ = heard_ || answered;
     if (answered) {
         const DnsBuffer& bytes = exchange_->Answer();
         const std::span<const std::uint8_t> reply(bytes.data(), exchange_->AnswerLength());

@@ -45,7 +45,9 @@ private:
     base::String host_;
     std::vector<base::String> names_; // the candidates to ask, in order
     std::size_t nameIndex_ = 0;
-    bool aaaa_ = false; // the query under way asks for AAAA
+    bool aaaa_ = false;  // the query under way asks for AAAA
+    bool asked_ = false; // a query went to the name servers
+    bool heard_ = false; // and one of them answered one
     std::unique_ptr<TDnsExchange> exchange_;
     std::vector<HostAddress> found_; // of the candidate being asked
     std::vector<HostAddress> addresses_;

@@ -420,6 +420,6 @@ TEST_F(ResolverState, SilentServerTimesOut) {
     ResolveHostPort("quiet.", addr, port);
     server.AwaitQueries(1);
     EXPECT_EQ(addr, Unset);
-    EXPECT_EQ(console_.Text(), "Error - unable to locate quiet\n");
+    EXPECT_EQ(console_.Text(), "Error - unable to locate quiet: no name server answered\n");
     EXPECT_EQ(server.Queries().size(), 1u);
 }

@@ -80,7 +80,7 @@ TEST_F(SteppedOpen, ASilentNameServerIsGivenUpAfterTenSecondsAndTheNextOneAsked)
     Advance(10'000);
     EXPECT_TRUE(lookup.Step());
     EXPECT_TRUE(lookup.Addresses().empty());
-    EXPECT_EQ(lookup.Failure(), "Error - unable to locate chat.example");
+    EXPECT_EQ(lookup.Failure(), "Error - unable to locate chat.example: no name server answered");
     EXPECT_TRUE(console_.Text().empty()) << "a stepped look-up leaves the telling to its owner";
 }
 
