@@ -96,10 +96,25 @@ void TNickCompletion::Reset() {
     lastCursor_ = -1;
 }
 
+namespace {
+
+// FNV-1a over the nick with A-Z lowered, so that names SameName calls equal hash alike.
+std::uint32_t KeyOf(std::string_view nick) {
+    std::uint32_t h = 2166136261U;
+    for (const char c : nick.substr(0, base::String::Capacity)) {
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        h = (h ^ static_cast<unsigned char>(lower)) * 16777619U;
+    }
+    return h;
+}
+
+} // namespace
+
 void TRecentSpeakers::Spoke(std::string_view nick) {
     if (nick.empty())
         return;
-    const auto same = [&](const Entry& e) { return base::SameName(e.nick, nick); };
+    const std::uint32_t key = KeyOf(nick);
+    const auto same = [&](const Entry& e) { return e.key == key && base::SameName(e.nick, nick); };
     auto found = std::find_if(entries_.begin(), entries_.end(), same);
     if (found == entries_.end()) {
         if (entries_.size() < Limit) {
@@ -113,6 +128,7 @@ void TRecentSpeakers::Spoke(std::string_view nick) {
     }
     found->nick.assign(nick);
     found->stamp = ++lastStamp_;
+    found->key = key;
 }
 
 std::vector<std::string> TRecentSpeakers::Nicks() const {

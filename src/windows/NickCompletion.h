@@ -60,6 +60,9 @@ private:
     struct Entry {
         std::string nick;
         std::uint64_t stamp = 0;
+        // The nick's hash without regard to A-Z case: a line's speaker is looked for among all
+        // the entries, and most differ here already.
+        std::uint32_t key = 0;
     };
     std::vector<Entry> entries_;
     std::uint64_t lastStamp_ = 0;

@@ -31,6 +31,10 @@ base::String Key(std::string_view name) {
     return widest.FoldName(name);
 }
 
+tv::TView* OfferTo(TSessionWindow* window, std::uint16_t command, void* info) {
+    return Reachable(window) ? tv::Message(window, tv::evBroadcast, command, info) : nullptr;
+}
+
 } // namespace
 
 void TSessionIndex::Add(TSessionWindow* window) {
@@ -66,17 +70,16 @@ tv::TView* TSessionIndex::OfferToChannels(std::uint16_t command, void* info) con
 
 tv::TView* TSessionIndex::OfferInOrder(std::uint16_t command, const Windows& windows, void* info,
                                        const Member& member) {
-    // A copy: a window may close, or open another, while it handles the broadcast. Deletions
+    // Over a copy: a window may close, or open another, while it handles the broadcast. Deletions
     // wait for the end of the scope, and a window taken off the desktop meanwhile is skipped,
     // as the desktop's own broadcast would skip it.
     const tv::TDeliveryScope scope;
-    const Windows order = windows.size() == 1 ? windows : FrontToBack(member);
-    for (TSessionWindow* window : order) {
-        if (!Reachable(window))
-            continue;
-        if (tv::TView* taker = tv::Message(window, tv::evBroadcast, command, info))
+    // A name with one window, the common case, needs no order and no copy of the list.
+    if (windows.size() == 1)
+        return OfferTo(windows.front(), command, info);
+    for (TSessionWindow* window : FrontToBack(member))
+        if (tv::TView* taker = OfferTo(window, command, info))
             return taker;
-    }
     return nullptr;
 }
 
