@@ -363,7 +363,9 @@ void ReceiveStep() {
         }
     }
     registration().Tick();
-    dataWaiting = HeldInput.Waiting() || net::TcpDataWaiting(IrcSocket);
+    // Unless kept lines are waiting, the status just asked for the liveness also tells what has
+    // arrived: one driver call a step, not two.
+    dataWaiting = HeldInput.Waiting() || IrcSocket.Waiting > 0;
     if (!dataWaiting)
         return;
     NoteLineHeard(burstGoesOn);

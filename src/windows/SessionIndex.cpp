@@ -38,12 +38,14 @@ tv::TView* OfferTo(TSessionWindow* window, std::uint16_t command, void* info) {
 } // namespace
 
 void TSessionIndex::Add(TSessionWindow* window) {
+    lastNamed_ = nullptr;
     byName_[Key(window->Name.view()).str()].push_back(window);
     if (window->NamesList != nullptr)
         channels_.push_back(window);
 }
 
 void TSessionIndex::Remove(TSessionWindow* window) {
+    lastNamed_ = nullptr;
     const auto found = byName_.find(Key(window->Name.view()).view());
     if (found != byName_.end()) {
         Erase(found->second, window);
@@ -53,12 +55,23 @@ void TSessionIndex::Remove(TSessionWindow* window) {
     Erase(channels_, window);
 }
 
-tv::TView* TSessionIndex::OfferToNamed(std::uint16_t command, std::string_view name,
-                                       void* info) const {
+const TSessionIndex::Windows* TSessionIndex::Named(std::string_view name) const {
+    if (lastNamed_ != nullptr && name == lastName_)
+        return lastNamed_;
     const auto found = byName_.find(Key(name).view());
     if (found == byName_.end())
         return nullptr;
-    return OfferInOrder(command, found->second, info, [&](const TSessionWindow& window) {
+    lastName_.assign(name);
+    lastNamed_ = &found->second;
+    return lastNamed_;
+}
+
+tv::TView* TSessionIndex::OfferToNamed(std::uint16_t command, std::string_view name,
+                                       void* info) const {
+    const Windows* windows = Named(name);
+    if (windows == nullptr)
+        return nullptr;
+    return OfferInOrder(command, *windows, info, [&](const TSessionWindow& window) {
         return NameMatches(window.Name, name);
     });
 }
