@@ -26,8 +26,8 @@ public:
     // The same for a message's text that has already been searched for the user's nick (the
     // bell asks too): `mentionsUser` is the answer for `text` as it stands, so the window need
     // not search it again. A port that has no use for it shows the text as OfferText does.
-    virtual bool OfferMessage(std::string_view name, const base::String& prefix,
-                              base::String& text, bool mentionsUser) {
+    virtual bool OfferMessage(std::string_view name, const base::String& prefix, base::String& text,
+                              bool mentionsUser) {
         static_cast<void>(mentionsUser);
         return OfferText(name, prefix, text);
     }

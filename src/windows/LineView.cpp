@@ -131,8 +131,7 @@ void* TLineStore::NewLine(std::string_view line, TLineKind kind) {
 
 void* TLineStore::ReuseLine(void* old, std::string_view line, TLineKind kind) {
     line = line.substr(0, maxLineLength);
-    if (old == nullptr || line.empty() ||
-        RoomFor(LineText(old).size()) < RoomFor(line.size())) {
+    if (old == nullptr || line.empty() || RoomFor(LineText(old).size()) < RoomFor(line.size())) {
         delete[] static_cast<char*>(old);
         return NewLine(line, kind);
     }

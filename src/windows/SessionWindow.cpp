@@ -65,7 +65,8 @@ std::string_view SpeakerOf(std::string_view prefix) {
     if (prefix.size() < 4 || !prefix.starts_with('(') || !prefix.ends_with(") "))
         return {};
     const std::string_view nick = prefix.substr(1, prefix.size() - 3);
-    const bool plain = std::none_of(nick.begin(), nick.end(), [](char c) { return c == '.' || c == ' '; });
+    const bool plain =
+        std::none_of(nick.begin(), nick.end(), [](char c) { return c == '.' || c == ' '; });
     return plain ? nick : std::string_view();
 }
 
