@@ -222,12 +222,16 @@ void TLineView::AddLine(std::string_view s, TLineKind kind) {
         Lines->FreeItem(copy);
         return;
     }
-    const int width = LineWidth(TLineStore::LineText(copy));
-    if (width > MaxWidth)
-        MaxWidth = static_cast<std::int16_t>(width);
+    // No character takes more columns than it has bytes, so only a line of more bytes than the
+    // widest has columns can be wider.
+    const std::string_view stored = TLineStore::LineText(copy);
+    if (std::cmp_greater(stored.size(), MaxWidth))
+        MaxWidth = static_cast<std::int16_t>(std::max<int>(MaxWidth, LineWidth(stored)));
 
     // Drawn before the next flush: lines arriving within one frame cost one draw of this view.
-    SetLimit(MaxWidth, LineCount());
+    // A full ring's limits stay as they are, and a resize sets them afresh.
+    if (Limit.x != MaxWidth || Limit.y != LineCount())
+        SetLimit(MaxWidth, LineCount());
     if (follows)
         ScrollTo(0, LineCount() - 1);
     DrawLater();

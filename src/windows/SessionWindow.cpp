@@ -453,15 +453,16 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     const TRouteInfo* route = RouteOf(event);
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
-    const base::String prefix = base::StrOf(route->Prefix);
+    const std::string_view prefix = route->Prefix != nullptr ? route->Prefix->view() : "";
     const std::string_view speaker = SpeakerOf(prefix);
     speakers_.Spoke(speaker);
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
     SortLine(speaker, prefix, text, route->MentionsUser);
     // Only with logging on is the offered text kept, to be logged whole.
-    std::optional<base::String> offered;
-    if (logbook::logBook() != nullptr)
+    const bool logged = logbook::logBook() != nullptr;
+    base::String offered;
+    if (logged)
         offered = text;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
@@ -483,8 +484,8 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
               line.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     const std::string_view composed(line.data(), prefix.size() + piece.size());
     AddStamped(composed, lineLevel_ == TActivity::Mention ? TLineKind::Mention : TLineKind::Plain);
-    if (offered)
-        log_.Offered(Name, prefix, *offered, text);
+    if (logged)
+        log_.Offered(Name, prefix, offered, text);
     NoteActivity(lineLevel_);
     ClearEvent(event);
 }
