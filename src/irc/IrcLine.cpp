@@ -5,6 +5,7 @@
 #include "irc/DesktopPort.h"
 #include "irc/HeldInput.h"
 #include "irc/Settings.h"
+#include "irc/ShownText.h"
 #include "net/TcpDriver.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void BlankOut(base::String& s) {
 // once no window of that name has taken a line. MentionsUser, when known, holds for Text as it
 // stands, so only until a line of it has been taken.
 struct TOffer {
-    base::String Target;
+    std::string_view Target;
     const base::String& Prefix;
     base::String& Text;
     std::optional<bool> MentionsUser;
@@ -57,7 +58,7 @@ bool OfferTo(const TOffer& offer) {
 bool Offer(TOffer& offer) {
     bool taken = OfferTo(offer);
     if (!taken && !offer.Target.empty()) {
-        offer.Target.clear();
+        offer.Target = SessionName;
         taken = OfferTo(offer);
     }
     offer.MentionsUser.reset();
@@ -169,7 +170,7 @@ void SkipRestOfLine(TIrcLine& line) {
 void ShowText(std::string_view name, std::string_view prefix, std::string_view text) {
     base::String localPrefix(prefix);
     base::String localText(text);
-    TOffer route{base::String(name), localPrefix, localText, std::nullopt};
+    TOffer route{name, localPrefix, localText, std::nullopt};
     for (;;) {
         const std::size_t before = localText.size();
         if (!Offer(route))
