@@ -84,11 +84,17 @@ void DropCtcpMarks(base::String& text) {
     text.resize(kept);
 }
 
-// What follows the command word, blanks first (Parse skips them).
-std::string_view AfterCommand(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    const std::size_t end = start == std::string_view::npos ? start : text.find(' ', start);
-    return end == std::string_view::npos ? std::string_view() : text.substr(end);
+// The first word of a text, after any blanks before it.
+std::string_view FirstWordOf(std::string_view text) {
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    return text.substr(start, text.find(' ', start) - start);
+}
+
+// A-Z lowered in place, as every received name and command is compared.
+template <std::size_t N> void Lower(base::ShortString<N>& s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] >= 'A' && s[i] <= 'Z')
+            s[i] = static_cast<char>(s[i] + 32);
 }
 
 // ShowLine's work; `mentionsUser` goes with the first display line when known.
@@ -128,16 +134,24 @@ void ShowPieces(std::string_view prefix, TIrcLine& line, std::optional<bool> men
 void ParseIrcLine(TIrcLine& line) {
     line.Prefix.clear();
     if (line.Text.starts_with(':')) {
-        base::SplitFirstWord(line.Prefix, line.Text);
-        line.Prefix.erase(0, 1);
+        // The prefix runs to the first blank; the text goes on after the blanks behind it.
+        const std::string_view text = line.Text.view();
+        const std::size_t end = std::min(text.find(' '), text.size());
+        line.Prefix = text.substr(1, end - 1);
+        line.Text.erase(0, std::min(text.find_first_not_of(' ', end), text.size()));
     }
     line.Nick.clear();
     const std::size_t bang = line.Prefix.view().find('!');
     if (bang != std::string_view::npos)
         line.Nick = line.Prefix.view().substr(0, bang);
-    line.Command = base::LowerCase(base::WordOf(line.Text, 1));
-    line.Params.Parse(AfterCommand(line.Text));
-    line.Target = base::LowerCase(line.Params[0]);
+    // The words are read in place: this runs for every line received.
+    const std::string_view text = line.Text.view();
+    const std::string_view command = FirstWordOf(text);
+    line.Command = command;
+    Lower(line.Command);
+    line.Params.Parse(text.substr(static_cast<std::size_t>(command.end() - text.begin())));
+    line.Target = line.Params[0];
+    Lower(line.Target);
 }
 
 void ReadIrcLine(TIrcLine& line) {
