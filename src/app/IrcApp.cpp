@@ -51,6 +51,9 @@ bool EndsTheProgram() {
     return irc::Link.userQuit || !irc::Config.reconnect;
 }
 
+// How often an attempt to connect that gives nothing to wait on is moved on.
+constexpr int ConnectSliceMs = 50;
+
 std::int64_t NowMs() {
     return platform::clock().MonotonicMs();
 }
@@ -134,13 +137,16 @@ void TIrcApp::Idle() {
             driver_->NoteReadable(irc::IrcSocket.Handle, true);
         if (std::exchange(connectionEnded_, false))
             ConnectionLost();
+    } else if (connect_) {
+        StepConnecting();
     } else if (reconnect_.Planned()) {
         // A QUIT typed while no server listens has nobody to wait for.
         if (irc::Link.userQuit)
             QuitOnConnectionEnd();
-        else if (reconnect_.Due(NowMs()) && !connecting_)
+        else if (reconnect_.Due(NowMs()))
             Reconnect();
     }
+    waitingMarks_.Update();
     windows::WakeDueWindows();
     ReportLogProblem();
     Activity->Update();
@@ -182,11 +188,23 @@ void TIrcApp::DescriptorPolled(int fd, bool readable) {
 short TIrcApp::WatchedEvents(int fd) {
     if (driver_ && fd == watchedFd_)
         return driver_->WaitEvents(irc::IrcSocket.Handle);
+    for (const pollfd& p : connectWaits_)
+        if (p.fd == fd)
+            return p.events;
     return tv::TApplication::WatchedEvents(fd);
 }
 
 int TIrcApp::IdleTimeoutMs() {
     int due = TClockGadget::MsToNextSecond();
+    if (connect_) {
+        const std::int64_t wake = connect_->WakeMs();
+        // With nothing to wait on (a driver without descriptors) the attempt is asked often.
+        if (wake != net::TStepped::NoWake)
+            due = std::min<int>(due, static_cast<int>(std::clamp<std::int64_t>(
+                                         wake - NowMs(), 0, std::int64_t{1} << 30)));
+        else if (connectWaits_.empty())
+            due = std::min(due, ConnectSliceMs);
+    }
     const int more[] = {windows::NamesDeadlineTimeoutMs(),
                         Connected ? irc::LinkTimeoutMs() : reconnect_.MsUntilDue(NowMs())};
     for (const int ms : more)
@@ -228,43 +246,64 @@ void TIrcApp::SwitchVideoMode() {
     SetScreenMode(screenMode ^ tv::smFont8x8);
 }
 
-std::vector<std::string> TIrcApp::OpenConnection(bool tls) {
-    std::uint8_t options = 0;
-    if (tls) {
-        options = net::OpenTls;
-        if (driver_)
-            driver_->ExpectTlsHost(net::HostOfHostPort(irc::IrcHost).str());
-    }
-    std::vector<std::string> report;
-    if (driver_)
-        report = OfferClientCertificate(*driver_, tls);
-    const std::vector<net::HostAddress>& addrs = irc::ServerAddrs;
-    if (addrs.size() <= 1 && (addrs.empty() || !addrs.front().IsV6())) {
-        // One IPv4 address, or none found, opens as it always has.
-        const net::IpAddress addr = addrs.empty() ? net::IpAddress{} : addrs.front().Ipv4();
-        if (!addrs.empty())
-            irc::ShowText("", "",
-                          "-- Connecting to " + addrs.front().WithPort(irc::ServerPort) +
-                              (tls ? " (TLS)" : ""));
-        Connected = net::TcpOpen(addr, 0, irc::ServerPort, options, irc::IrcSocket);
-        if (!addrs.empty() && !Connected &&
-            (driver_ == nullptr || driver_->LastOpenError().empty()))
-            report.push_back(OpenFailureLine(addrs.front().WithPort(irc::ServerPort),
-                                             irc::IrcSocket.ResultCode));
-    } else {
-        net::TDriverAddressList list = net::TDriverAddressList::Of(net::AlternateFamilies(addrs));
-        Connected = net::TcpOpenList(list, 0, irc::ServerPort, options, irc::IrcSocket);
-        const std::vector<std::string> attempts = ConnectReport(list, irc::ServerPort);
-        report.insert(report.end(), attempts.begin(), attempts.end());
-    }
+void TIrcApp::StartConnecting(bool atStart) {
+    connectAtStart_ = atStart;
+    connect_ = std::make_unique<TServerConnect>(driver_);
+    StepConnecting();
+}
+
+void TIrcApp::StepConnecting() {
+    if (connect_->Step())
+        ConnectingOver();
+    else
+        WatchConnecting();
+}
+
+void TIrcApp::WatchConnecting() {
+    std::vector<pollfd> wants;
+    if (connect_)
+        connect_->Wants(wants);
+    for (const pollfd& p : connectWaits_)
+        UnwatchDescriptor(p.fd);
+    connectWaits_ = std::move(wants);
+    for (const pollfd& p : connectWaits_)
+        WatchDescriptor(p.fd);
+}
+
+void TIrcApp::ConnectingOver() {
+    const std::unique_ptr<TServerConnect> over = std::move(connect_);
+    WatchConnecting();
+    Connected = over->Connected();
     irc::Link.Restart(NowMs());
     connectedAtMs_ = NowMs();
-    if (Connected && driver_) {
-        watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
-        if (watchedFd_ >= 0)
-            WatchDescriptor(watchedFd_);
+    if (Connected)
+        ConnectionOpened();
+    if (connectAtStart_) {
+        // The look-up's messages of the start are also written out at the end.
+        heldMessages_ = over->LookUpLines();
+        ShowOpenReport(heldMessages_, over->Report());
+    } else {
+        ShowOpenReport(over->LookUpLines(), over->Report());
     }
-    return report;
+    if (Connected) {
+        irc::ShowText("", "", "-- Connected");
+        if (!connectAtStart_)
+            irc::ResetReceiveState();
+        irc::SendLogin();
+        if (!connectAtStart_)
+            irc::SendRejoin(OpenChannels());
+    } else if (!connectAtStart_ || (!irc::IrcHost.empty() && irc::Config.reconnect)) {
+        // A server that is down at start is tried again as one lost later would be.
+        ScheduleReconnect();
+    }
+}
+
+void TIrcApp::ConnectionOpened() {
+    if (!driver_)
+        return;
+    watchedFd_ = driver_->Descriptor(irc::IrcSocket.Handle);
+    if (watchedFd_ >= 0)
+        WatchDescriptor(watchedFd_);
 }
 
 void TIrcApp::ConnectionLost() {
@@ -300,25 +339,14 @@ void TIrcApp::ScheduleReconnect() {
 }
 
 void TIrcApp::Reconnect() {
-    if (connecting_)
+    if (connect_)
         return;
     reconnect_.Begin();
     if (const std::string problem = PortProblem(irc::IrcHost.view()); !problem.empty()) {
         irc::ShowText("", "", "Error - cannot connect to " + irc::IrcHost.str() + ": " + problem);
         return;
     }
-    std::vector<std::string> atStart = std::move(heldMessages_);
-    const std::vector<std::string> attempts = ResolveAndOpen();
-    // The look-up's messages of a reconnect are shown now, not kept for the end.
-    ShowOpenReport(std::exchange(heldMessages_, std::move(atStart)), attempts);
-    if (!Connected) {
-        ScheduleReconnect();
-        return;
-    }
-    irc::ShowText("", "", "-- Connected");
-    irc::ResetReceiveState();
-    irc::SendLogin();
-    irc::SendRejoin(OpenChannels());
+    StartConnecting(false);
 }
 
 void TIrcApp::ChangeServer() {

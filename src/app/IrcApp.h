@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/ReconnectPlan.h"
+#include "app/ServerConnect.h"
+#include "app/WaitingMarks.h"
 #include "tv/Application.h"
 
 #include <cstdint>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -78,15 +81,19 @@ public:
     TActivityGadget* Activity = nullptr;
 
 private:
-    // `tls`: the server was written with a "+" before its port. Returns the lines that tell
-    // which addresses were tried, when there were several or an IPv6 one.
-    std::vector<std::string> OpenConnection(bool tls);
     // The nick and the server named on the command line replace the loaded ones.
     void ApplyCommandLine();
-    // Returns OpenConnection's lines about the addresses tried. While it runs, the screen and
-    // the keys are served; a quit then ends the attempt and the program.
-    std::vector<std::string> ResolveAndOpen();
-    std::vector<std::string> LookUpAndOpen();
+    // Starts connecting to the server of the settings; the idle passes move it on, and the
+    // event loop serves the screen and the keys meanwhile (a quit ends it and the program at
+    // once). `atStart`: the first attempt of the run, whose look-up messages are also written
+    // out when the program ends.
+    void StartConnecting(bool atStart);
+    void StepConnecting();
+    // The descriptors the attempt waits on are watched by the event loop.
+    void WatchConnecting();
+    void ConnectingOver();
+    // The open succeeded: the event loop waits on the connection's socket.
+    void ConnectionOpened();
     void OpenSessionWindowAtStart();
     // With logging on, opens the log book of the server's network and installs it.
     void StartLogging();
@@ -122,9 +129,13 @@ private:
     // Start-up has opened the "IRC session" window and made its first attempt to connect.
     bool started_ = false;
     // A connection is being opened: nothing may start another meanwhile.
-    bool connecting_ = false;
+    std::unique_ptr<TServerConnect> connect_;
+    bool connectAtStart_ = false;
+    // What the attempt waits on, as the event loop was last told.
+    std::vector<pollfd> connectWaits_;
     std::int64_t connectedAtMs_ = 0;
     TReconnectPlan reconnect_;
+    TWaitingMarks waitingMarks_;
 };
 
 } // namespace app

@@ -95,7 +95,7 @@ void TIrcApp::HandleEvent(tv::TEvent& event) {
         const base::String host = irc::IrcHost;
         SetupDialog(Connected);
         // Chosen while a connection is being opened, the new host serves the next attempt.
-        if (started_ && !connecting_ && !irc::IrcHost.empty() &&
+        if (started_ && !connect_ && !irc::IrcHost.empty() &&
             !base::SameName(host.view(), irc::IrcHost.view()))
             ChangeServer();
         break;

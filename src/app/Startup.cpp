@@ -1,8 +1,6 @@
 #include "app/IrcApp.h"
 
 #include "app/Arguments.h"
-#include "app/ConnectPump.h"
-#include "app/HeldConsole.h"
 #include "app/LoginNames.h"
 #include "app/ParamLocation.h"
 #include "app/Params.h"
@@ -53,22 +51,12 @@ void TIrcApp::Startup() {
     const std::string portProblem = PortProblem(irc::IrcHost.view());
     // The window comes first, so that it shows how the connection is coming along.
     OpenSessionWindowAtStart();
-    std::vector<std::string> attempts;
-    if (portProblem.empty()) {
-        attempts = ResolveAndOpen();
-    } else {
+    started_ = true;
+    if (portProblem.empty())
+        StartConnecting(true);
+    else
         irc::ShowText("", "",
                       "Error - cannot connect to " + irc::IrcHost.str() + ": " + portProblem);
-    }
-    ShowOpenReport(heldMessages_, attempts);
-    if (Connected) {
-        irc::ShowText("", "", "-- Connected");
-        irc::SendLogin();
-    } else if (portProblem.empty() && !irc::IrcHost.empty() && irc::Config.reconnect) {
-        // A server that is down at start is tried again as one lost later would be.
-        ScheduleReconnect();
-    }
-    started_ = true;
 }
 
 void TIrcApp::ShowOpenReport(const std::vector<std::string>& held,
@@ -87,32 +75,6 @@ void TIrcApp::ApplyCommandLine() {
         irc::NickName = nick;
     if (const base::String host = NthArgument(2); !host.empty())
         irc::IrcHost = host;
-}
-
-std::vector<std::string> TIrcApp::ResolveAndOpen() {
-    // The screen and the keys are served while the driver waits; a quit gives the open up.
-    TConnectPump pump(*this);
-    connecting_ = true;
-    std::vector<std::string> report = LookUpAndOpen();
-    connecting_ = false;
-    if (pump.QuitAsked())
-        PutEvent(tv::TEvent::Command(tv::cmQuit));
-    return report;
-}
-
-std::vector<std::string> TIrcApp::LookUpAndOpen() {
-    bool tls = false;
-    const base::String host = net::HostOfHostPort(irc::IrcHost);
-    if (!host.empty() && !net::HostAddress::Parse(host.view()))
-        irc::ShowText("", "", "-- Looking up " + host.str());
-    {
-        // A failed look-up is reported on the console, which would draw over the screen: the
-        // message is held, shown in the "IRC session" window and written out at the end.
-        THeldConsole held;
-        tls = net::ResolveServer(irc::IrcHost, irc::ServerAddrs, irc::ServerPort);
-        heldMessages_ = held.TakeLines();
-    }
-    return OpenConnection(tls);
 }
 
 void TIrcApp::OpenSessionWindowAtStart() {

@@ -44,12 +44,24 @@ void SendQueue::Push(std::string_view text, std::string_view window, SendClass k
     }
     MakeRoom(line.text.size());
     bytes_ += line.text.size();
+    Count(line.window, true);
     paced_.push_back(std::move(line));
+}
+
+void SendQueue::Count(const std::string& window, bool added) {
+    std::string key = base::LowerCase(window).str();
+    if (added) {
+        ++waitingBy_[key];
+    } else if (const auto it = waitingBy_.find(key); it != waitingBy_.end() && --it->second == 0) {
+        waitingBy_.erase(it);
+    }
+    touched_.push_back(std::move(key));
 }
 
 void SendQueue::MakeRoom(std::size_t bytes) {
     while (!paced_.empty() && bytes_ + bytes > limitBytes_) {
         bytes_ -= paced_.front().text.size();
+        Count(paced_.front().window, false);
         dropped_.push_back(std::move(paced_.front().window));
         paced_.pop_front();
     }
@@ -73,6 +85,8 @@ std::optional<SendQueue::Line> SendQueue::TakeDue(std::int64_t nowMs, Rate rate)
     Line line = std::move(from->front());
     from->pop_front();
     bytes_ -= line.text.size();
+    if (from == &paced_)
+        Count(line.window, false);
     if (line.kind == SendClass::Paced)
         paceUntil_ = std::max(paceUntil_.value_or(nowMs), nowMs) + std::max(rate.intervalMs, 0);
     return line;
@@ -91,9 +105,12 @@ int SendQueue::MsUntilDue(std::int64_t nowMs, Rate rate) const {
 }
 
 std::size_t SendQueue::WaitingFrom(std::string_view window) const {
-    return static_cast<std::size_t>(
-        std::count_if(paced_.begin(), paced_.end(),
-                      [window](const Line& l) { return base::SameName(l.window, window); }));
+    const auto it = waitingBy_.find(base::LowerCase(window).str());
+    return it == waitingBy_.end() ? 0 : it->second;
+}
+
+std::vector<std::string> SendQueue::TakeTouched() {
+    return std::exchange(touched_, {});
 }
 
 std::vector<std::string> SendQueue::TakeDropped() {
@@ -103,6 +120,9 @@ std::vector<std::string> SendQueue::TakeDropped() {
 void SendQueue::Clear() {
     first_.clear();
     paced_.clear();
+    for (auto& [key, count] : waitingBy_)
+        touched_.push_back(key);
+    waitingBy_.clear();
     bytes_ = 0;
     paceUntil_.reset();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace irc {
@@ -49,6 +50,9 @@ public:
     int MsUntilDue(std::int64_t nowMs, Rate rate) const;
     std::size_t WaitingFrom(std::string_view window) const;
     std::size_t Size() const { return first_.size() + paced_.size(); }
+    // The windows (their names in lower case, perhaps more than once) whose WaitingFrom count
+    // may have changed since the last call.
+    std::vector<std::string> TakeTouched();
     // The windows whose lines were dropped since the last call, one entry per dropped line.
     std::vector<std::string> TakeDropped();
     // A new connection: nothing queued for the old one goes out, and the rate starts afresh.
@@ -66,6 +70,11 @@ private:
     // The time by which every paced line sent so far would have gone out at one per interval;
     // a line may go while that lies less than a burst of intervals ahead.
     std::optional<std::int64_t> paceUntil_;
+    // The paced lines waiting, by the window's name in lower case.
+    std::unordered_map<std::string, std::size_t> waitingBy_;
+    std::vector<std::string> touched_;
+
+    void Count(const std::string& window, bool added);
 };
 
 } // namespace irc

@@ -1,7 +1,6 @@
 #include "net/ConnectRace.h"
 
 #include "net/SocketAddress.h"
-#include "net/Waiting.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -63,11 +62,6 @@ Begun Begin(ConnectAttempt& a, std::uint16_t port, std::uint16_t localPort, File
     return done ? Begun::Connected : Begun::InProgress;
 }
 
-struct Running {
-    std::size_t index;
-    FileDescriptor fd;
-};
-
 DriverResult SocketError(int fd) {
     int error = 0;
     socklen_t len = sizeof error;
@@ -76,74 +70,97 @@ DriverResult SocketError(int fd) {
     return error == 0 ? drOk : ConnectError(error);
 }
 
-// Waits for the running attempts until `wakeMs`; true when poll() reported any of them.
-bool WaitForAny(std::vector<Running>& running, std::vector<pollfd>& fds, std::int64_t wakeMs) {
-    fds.clear();
-    for (const Running& r : running)
-        fds.push_back({r.fd.Get(), POLLOUT, 0});
-    const std::int64_t left = std::max<std::int64_t>(wakeMs - platform::clock().MonotonicMs(), 0);
-    const int n = PollForDriver(fds.data(), fds.size(),
-                                static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
-    return n > 0;
+} // namespace
+
+TConnectRace::TConnectRace(std::span<ConnectAttempt> attempts, std::uint16_t port,
+                           std::uint16_t localPort, std::int64_t deadlineMs,
+                           std::int64_t headStartMs)
+    : attempts_(attempts), port_(port), localPort_(localPort), deadlineMs_(deadlineMs),
+      headStartMs_(headStartMs), nextStartMs_(platform::clock().MonotonicMs()) {}
+
+void TConnectRace::Win(std::size_t index, FileDescriptor fd) {
+    attempts_[index].result = drOk;
+    outcome_ = {std::move(fd), index, drOk};
 }
 
-} // namespace
+void TConnectRace::CollectEnded() {
+    if (running_.empty())
+        return;
+    std::vector<pollfd> fds;
+    Wants(fds);
+    if (::poll(fds.data(), static_cast<nfds_t>(fds.size()), 0) <= 0)
+        return;
+    for (std::size_t i = fds.size(); i-- > 0;) {
+        if (fds[i].revents == 0 || outcome_.winner)
+            continue;
+        const DriverResult r = SocketError(fds[i].fd);
+        if (r == drOk) {
+            Win(running_[i].index, std::move(running_[i].fd));
+        } else {
+            attempts_[running_[i].index].result = outcome_.result = r;
+            // A failure hands its turn on at once: the next address need not wait.
+            nextStartMs_ = platform::clock().MonotonicMs();
+        }
+        running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void TConnectRace::StartDue(std::int64_t nowMs) {
+    while (!outcome_.winner && next_ < attempts_.size() &&
+           (running_.empty() || nowMs >= nextStartMs_) && nowMs < deadlineMs_) {
+        FileDescriptor fd;
+        const std::size_t index = next_++;
+        const Begun begun = Begin(attempts_[index], port_, localPort_, fd);
+        if (begun == Begun::Connected) {
+            Win(index, std::move(fd));
+        } else if (begun == Begun::InProgress) {
+            running_.push_back({index, std::move(fd)});
+            nextStartMs_ = nowMs + headStartMs_;
+        } else {
+            outcome_.result = attempts_[index].result;
+            nextStartMs_ = nowMs;
+        }
+    }
+}
+
+void TConnectRace::Finish() {
+    for (const Running& r : running_) {
+        attempts_[r.index].result = outcome_.winner ? drAbandoned : drTimedOut;
+        if (!outcome_.winner)
+            outcome_.result = drTimedOut;
+    }
+    running_.clear();
+    over_ = true;
+}
+
+bool TConnectRace::Step() {
+    if (over_)
+        return true;
+    CollectEnded();
+    const std::int64_t now = platform::clock().MonotonicMs();
+    StartDue(now);
+    if (outcome_.winner || running_.empty() || now >= deadlineMs_)
+        Finish();
+    return over_;
+}
+
+void TConnectRace::Wants(std::vector<pollfd>& fds) const {
+    for (const Running& r : running_)
+        fds.push_back({r.fd.Get(), POLLOUT, 0});
+}
+
+std::int64_t TConnectRace::WakeMs() const {
+    if (over_)
+        return NoWake;
+    return next_ < attempts_.size() ? std::min(deadlineMs_, nextStartMs_) : deadlineMs_;
+}
 
 RaceOutcome RaceConnect(std::span<ConnectAttempt> attempts, std::uint16_t port,
                         std::uint16_t localPort, std::int64_t deadlineMs,
                         std::int64_t headStartMs) {
-    RaceOutcome outcome;
-    std::vector<Running> running;
-    std::vector<pollfd> fds;
-    std::size_t next = 0;
-    std::int64_t nextStartMs = platform::clock().MonotonicMs();
-    auto win = [&](std::size_t index, FileDescriptor fd) {
-        attempts[index].result = drOk;
-        outcome = {std::move(fd), index, drOk};
-    };
-    while (!outcome.winner) {
-        const std::int64_t now = platform::clock().MonotonicMs();
-        if (next < attempts.size() && (running.empty() || now >= nextStartMs) && now < deadlineMs) {
-            FileDescriptor fd;
-            const std::size_t index = next++;
-            const Begun begun = Begin(attempts[index], port, localPort, fd);
-            if (begun == Begun::Connected) {
-                win(index, std::move(fd));
-            } else if (begun == Begun::InProgress) {
-                running.push_back({index, std::move(fd)});
-                nextStartMs = now + headStartMs;
-            } else {
-                outcome.result = attempts[index].result;
-                nextStartMs = now;
-            }
-            continue;
-        }
-        if (running.empty() || now >= deadlineMs || WaitCancelled())
-            break;
-        const std::int64_t wake =
-            next < attempts.size() ? std::min(deadlineMs, nextStartMs) : deadlineMs;
-        if (!WaitForAny(running, fds, wake))
-            continue;
-        for (std::size_t i = fds.size(); i-- > 0;) {
-            if (fds[i].revents == 0 || outcome.winner)
-                continue;
-            const DriverResult r = SocketError(fds[i].fd);
-            if (r == drOk) {
-                win(running[i].index, std::move(running[i].fd));
-            } else {
-                attempts[running[i].index].result = outcome.result = r;
-                // A failure hands its turn on at once: the next address need not wait.
-                nextStartMs = platform::clock().MonotonicMs();
-            }
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-    for (const Running& r : running) {
-        attempts[r.index].result = outcome.winner ? drAbandoned : drTimedOut;
-        if (!outcome.winner)
-            outcome.result = drTimedOut;
-    }
-    return outcome;
+    TConnectRace race(attempts, port, localPort, deadlineMs, headStartMs);
+    StepToEnd(race);
+    return race.TakeOutcome();
 }
 
 } // namespace net

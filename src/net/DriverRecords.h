@@ -83,4 +83,19 @@ struct TDriverAddressList {
     static HostAddress AddressOf(const Entry& e);
 };
 
+// What fnWaits writes for a handle: the descriptors to poll() and for what, and how many
+// milliseconds from now its next step is due whatever poll() finds (-1: none). A driver without
+// descriptors of its own leaves the list empty. This record is the driver's own.
+struct TDriverWaits {
+    static constexpr std::size_t MaxFds = 16;
+    struct Fd {
+        int fd = -1;
+        short events = 0;
+    };
+
+    std::uint8_t Count = 0;
+    std::array<Fd, MaxFds> Fds{};
+    std::int32_t WakeInMs = -1;
+};
+
 } // namespace net

@@ -23,6 +23,7 @@ enum DriverResult : std::uint8_t {
 
 enum ConnectionState : std::uint8_t {
     csNone = 0,
+    csOpening = 1, // an open started with OpenStart goes on
     csEstablished = 4,
     csPeerClosed = 7,
     csBroken = 8,

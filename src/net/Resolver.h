@@ -4,8 +4,10 @@
 #include "net/DnsMessage.h"
 #include "net/HostAddress.h"
 #include "net/IpAddress.h"
+#include "net/ServerLookup.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,14 @@ bool ResolveHostPortTls(const base::String& text, IpAddress& addr, std::uint16_t
 // AAAA answer's. The list is replaced only when something was found; a numeric IPv4 text
 // builds on the first IPv4 address the list held, as ResolveHost builds on its address.
 bool ResolveServer(const base::String& text, std::vector<HostAddress>& addrs, std::uint16_t& port);
+// The look-up ResolveServer waits for, to be stepped by a caller with other work to do; it
+// builds on the first IPv4 address of the list, as ResolveServer does.
+std::unique_ptr<TServerLookup> StartServerLookup(const base::String& text,
+                                                 const std::vector<HostAddress>& addrs);
+// What ResolveServer makes of the finished look-up: the list replaced when something was
+// found, the port read when one follows; true for a "+" before it.
+bool TakeServerLookup(const TServerLookup& lookup, const base::String& text,
+                      std::vector<HostAddress>& addrs, std::uint16_t& port);
 // The host of "host:port" or "[v6]:port" as the server's certificate must name it: the text
 // before the first colon (or inside the brackets), without a final dot.
 base::String HostOfHostPort(const base::String& text);

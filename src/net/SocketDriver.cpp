@@ -4,8 +4,10 @@
 #include "net/ResolverConfig.h"
 #include "net/TcpDriver.h"
 #include "net/Waiting.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <utility>
@@ -135,6 +137,10 @@ void SocketDriver::Interrupt(platform::Registers& regs) {
         return TcpStatus(regs);
     case fnTcpFlush:
         return TcpFlush(regs);
+    case fnTcpOpenPoll:
+        return TcpOpenPoll(regs);
+    case fnWaits:
+        return Waits(regs);
     case fnUdpOpen:
         return UdpOpen(regs);
     case fnUdpClose:
@@ -165,39 +171,117 @@ std::optional<TlsPeer> SocketDriver::TlsPeerFor(const platform::Registers& regs,
     return TlsPeer{std::move(host), TlsVerifyWanted(), std::move(certPem), std::move(keyPem)};
 }
 
-void SocketDriver::TcpOpen(platform::Registers& regs) {
-    auto* list =
-        (regs.AL() & OpenAddressList) != 0 ? static_cast<TDriverAddressList*>(regs.DsSi) : nullptr;
+std::vector<ConnectAttempt> SocketDriver::AttemptsOf(const platform::Registers& regs) {
     std::vector<ConnectAttempt> attempts;
-    if (list != nullptr) {
+    if ((regs.AL() & OpenAddressList) == 0) {
+        attempts.push_back({HostAddress::V4(AddressFromRegisters(regs))});
+    } else if (const auto* list = static_cast<const TDriverAddressList*>(regs.DsSi)) {
         const std::size_t count =
             std::min<std::size_t>(list->Count, TDriverAddressList::MaxEntries);
         for (std::size_t i = 0; i < count; ++i)
             attempts.push_back({TDriverAddressList::AddressOf(list->Entries[i])});
-    } else if ((regs.AL() & OpenAddressList) == 0) {
-        attempts.push_back({HostAddress::V4(AddressFromRegisters(regs))});
     }
+    return attempts;
+}
+
+void SocketDriver::TcpOpen(platform::Registers& regs) {
+    std::vector<ConnectAttempt> attempts = AttemptsOf(regs);
     const std::optional<TlsPeer> tls =
         TlsPeerFor(regs, attempts.empty() ? HostAddress{} : attempts.front().address);
-    TcpConnection::Opened opened =
-        TcpConnection::Connect(attempts, regs.CX, regs.BX, TicksToMs(regs.DX), tls);
+    auto opening = std::make_unique<TcpOpening>(std::move(attempts), regs.CX, regs.BX,
+                                                TicksToMs(regs.DX), tls);
+    if ((regs.AL() & OpenStart) != 0) {
+        // The first step starts the first connect at once; the rest comes with the polls.
+        opening->Step();
+        lastOpenError_.clear();
+        regs.AX = 0;
+        regs.BX = Allocate(Slot{nullptr, nullptr, std::move(opening)});
+        regs.SetDL(regs.BX == NoHandle ? drFailed : drOk);
+        return;
+    }
+    auto* list =
+        (regs.AL() & OpenAddressList) != 0 ? static_cast<TDriverAddressList*>(regs.DsSi) : nullptr;
+    StepToEnd(*opening);
+    OpenOver(NoHandle, *opening, list, regs);
+}
+
+void SocketDriver::OpenOver(std::uint16_t handle, TcpOpening& opening, TDriverAddressList* list,
+                            platform::Registers& regs) {
     if (list != nullptr)
-        Report(attempts, *list);
+        Report(opening.Attempts(), *list);
+    TcpConnection::Opened opened = opening.TakeResult();
     lastOpenError_ = std::move(opened.error);
+    if (handle != NoHandle)
+        slots_[handle - 1] = Slot{}; // the opening is gone from here on
     regs.BX = NoHandle;
     regs.AX = 0;
+    regs.SetDH(csNone);
     if (!opened.connection) {
         regs.SetDL(opened.result);
         return;
     }
     const std::uint16_t localPort = TDriverConnInfo::Port(opened.connection->Info().LocalPort);
-    const std::uint16_t handle = Allocate(Slot{std::move(opened.connection), nullptr});
+    if (handle == NoHandle)
+        handle = Allocate(Slot{std::move(opened.connection), nullptr, nullptr});
+    else
+        slots_[handle - 1].tcp = std::move(opened.connection);
     if (handle == NoHandle) {
         regs.SetDL(drFailed);
         return;
     }
     regs.BX = handle;
     regs.AX = localPort;
+    regs.SetDH(csEstablished);
+    regs.SetDL(drOk);
+}
+
+void SocketDriver::TcpOpenPoll(platform::Registers& regs) {
+    const std::uint16_t handle = regs.BX;
+    TcpOpening* opening =
+        handle == 0 || handle > slots_.size() ? nullptr : slots_[handle - 1].opening.get();
+    if (opening == nullptr) {
+        // A handle whose open is over answers as established, so a poll too many is harmless.
+        regs.SetDH(Tcp(handle) ? csEstablished : csNone);
+        regs.SetDL(Tcp(handle) ? drOk : drBadHandle);
+        return;
+    }
+    if (!opening->Step()) {
+        regs.SetDH(csOpening);
+        regs.SetDL(drOk);
+        return;
+    }
+    // The slot owns the opening: it must live until its result is taken.
+    std::unique_ptr<TcpOpening> over = std::move(slots_[handle - 1].opening);
+    OpenOver(handle, *over, static_cast<TDriverAddressList*>(regs.DsSi), regs);
+}
+
+void SocketDriver::Waits(platform::Registers& regs) {
+    auto* waits = static_cast<TDriverWaits*>(regs.EsDi);
+    const std::uint16_t handle = regs.BX;
+    if (waits == nullptr || handle == 0 || handle > slots_.size() || slots_[handle - 1].Free()) {
+        regs.SetDL(drBadHandle);
+        return;
+    }
+    const Slot& slot = slots_[handle - 1];
+    std::vector<pollfd> fds;
+    std::int64_t wake = TStepped::NoWake;
+    if (slot.opening) {
+        slot.opening->Wants(fds);
+        wake = slot.opening->WakeMs();
+    } else if (slot.tcp) {
+        fds.push_back({slot.tcp->Descriptor(), slot.tcp->WaitEvents(), 0});
+    } else {
+        fds.push_back({slot.udp->Descriptor(), POLLIN, 0});
+    }
+    *waits = TDriverWaits{};
+    for (const pollfd& p : fds) {
+        if (waits->Count == waits->Fds.size())
+            break;
+        waits->Fds[waits->Count++] = {p.fd, p.events};
+    }
+    if (wake != TStepped::NoWake)
+        waits->WakeInMs = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            wake - platform::clock().MonotonicMs(), 0, std::int64_t{1} << 30));
     regs.SetDL(drOk);
 }
 
@@ -278,7 +362,7 @@ void SocketDriver::UdpOpen(platform::Registers& regs) {
         regs.SetDL(opened.result);
         return;
     }
-    regs.BX = Allocate(Slot{nullptr, std::move(opened.endpoint)});
+    regs.BX = Allocate(Slot{nullptr, std::move(opened.endpoint), nullptr});
     regs.SetDL(regs.BX == NoHandle ? drFailed : drOk);
 }
 

@@ -2,6 +2,7 @@
 
 #include "net/DriverRecords.h"
 #include "net/TcpConnection.h"
+#include "net/TcpOpening.h"
 #include "net/UdpEndpoint.h"
 #include "platform/VectorTable.h"
 
@@ -65,7 +66,8 @@ private:
     struct Slot {
         std::unique_ptr<TcpConnection> tcp;
         std::unique_ptr<UdpEndpoint> udp;
-        bool Free() const { return !tcp && !udp; }
+        std::unique_ptr<TcpOpening> opening; // a TCP open started with OpenStart, still going on
+        bool Free() const { return !tcp && !udp && !opening; }
     };
 
     std::uint16_t Allocate(Slot slot);
@@ -78,6 +80,13 @@ private:
                                       const HostAddress& firstAddress);
     void Identify(platform::Registers& regs);
     void TcpOpen(platform::Registers& regs);
+    // The attempts an open asks for, from the registers or its address list.
+    static std::vector<ConnectAttempt> AttemptsOf(const platform::Registers& regs);
+    // Takes an opening that is over into its slot, as a connection or a freed handle.
+    void OpenOver(std::uint16_t handle, TcpOpening& opening, TDriverAddressList* list,
+                  platform::Registers& regs);
+    void TcpOpenPoll(platform::Registers& regs);
+    void Waits(platform::Registers& regs);
     void TcpRead(platform::Registers& regs);
     void TcpWrite(platform::Registers& regs);
     void TcpStatus(platform::Registers& regs);

@@ -1,19 +1,18 @@
 #include "net/TcpConnection.h"
 
-#include "net/ConnectRace.h"
-#include "net/SocketAddress.h"
 #include "net/TcpDriver.h"
+#include "net/TcpOpening.h"
 #include "net/Waiting.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 namespace net {
+
 TcpConnection::Opened TcpConnection::Connect(const IpAddress& remote, std::uint16_t remotePort,
                                              std::uint16_t localPort, std::int64_t timeoutMs,
                                              const std::optional<TlsPeer>& tls) {
@@ -25,24 +24,11 @@ TcpConnection::Opened TcpConnection::Connect(std::span<ConnectAttempt> attempts,
                                              std::uint16_t remotePort, std::uint16_t localPort,
                                              std::int64_t timeoutMs,
                                              const std::optional<TlsPeer>& tls) {
-    const std::int64_t deadline = platform::clock().MonotonicMs() + timeoutMs;
-    RaceOutcome raced = RaceConnect(attempts, remotePort, localPort, deadline);
-    if (!raced.winner)
-        return {nullptr, raced.result, {}};
-    FileDescriptor fd = std::move(raced.socket);
-    // Protocol lines are short and interactive; waiting to coalesce them only adds delay.
-    const int one = 1;
-    ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    const TDriverConnInfo info = ConnInfoOf(fd.Get());
-    if (!tls)
-        return {
-            std::make_unique<TcpConnection>(std::make_unique<PlainTransport>(std::move(fd)), info),
-            drOk,
-            {}};
-    TlsTransport::Started started = TlsTransport::Start(std::move(fd), *tls, deadline);
-    if (!started.transport)
-        return {nullptr, started.result, std::move(started.error)};
-    return {std::make_unique<TcpConnection>(std::move(started.transport), info), drOk, {}};
+    TcpOpening opening(std::vector<ConnectAttempt>(attempts.begin(), attempts.end()), remotePort,
+                       localPort, timeoutMs, tls);
+    StepToEnd(opening);
+    std::copy(opening.Attempts().begin(), opening.Attempts().end(), attempts.begin());
+    return opening.TakeResult();
 }
 
 TcpConnection::TcpConnection(std::unique_ptr<Transport> transport, const TDriverConnInfo& info)

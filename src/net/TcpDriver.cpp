@@ -1,5 +1,6 @@
 #include "net/TcpDriver.h"
 
+#include "net/DriverResult.h"
 #include "platform/Console.h"
 #include "platform/TickRates.h"
 #include "platform/VectorTable.h"
@@ -112,6 +113,65 @@ bool TcpOpenList(TDriverAddressList& list, std::uint16_t localPort, std::uint16_
     if (!ok && rec.Handle != NoHandle)
         TcpClose(rec);
     return ok;
+}
+
+bool TcpOpenStart(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
+                  std::uint8_t options, TSocketRec& rec) {
+    SetFunction(fnTcpOpen, static_cast<std::uint8_t>((options | OpenStart) & ~OpenAddressList));
+    DriverRegs.BX = localPort;
+    DriverRegs.CX = remotePort;
+    DriverRegs.DX = OpenCloseTimeout;
+    AddressToRegisters(remote, DriverRegs);
+    CallDriver();
+    rec.ResultCode = DriverRegs.DL();
+    rec.Handle = DriverRegs.BX;
+    rec.RemotePort = remotePort;
+    return rec.ResultCode == 0 && rec.Handle != NoHandle;
+}
+
+bool TcpOpenListStart(TDriverAddressList& list, std::uint16_t localPort, std::uint16_t remotePort,
+                      std::uint8_t options, TSocketRec& rec) {
+    SetFunction(fnTcpOpen, static_cast<std::uint8_t>(options | OpenStart | OpenAddressList));
+    DriverRegs.BX = localPort;
+    DriverRegs.CX = remotePort;
+    DriverRegs.DX = OpenCloseTimeout;
+    DriverRegs.DsSi = &list;
+    CallDriver();
+    DriverRegs.DsSi = nullptr;
+    rec.ResultCode = DriverRegs.DL();
+    rec.Handle = DriverRegs.BX;
+    rec.RemotePort = remotePort;
+    return rec.ResultCode == 0 && rec.Handle != NoHandle;
+}
+
+OpenProgress TcpOpenPoll(TSocketRec& rec, TDriverAddressList* list) {
+    SetFunction(fnTcpOpenPoll, 0);
+    DriverRegs.BX = rec.Handle;
+    DriverRegs.DsSi = list;
+    CallDriver();
+    // The list lives with the caller: no later call may find it through the registers.
+    DriverRegs.DsSi = nullptr;
+    rec.ResultCode = DriverRegs.DL();
+    if (rec.ResultCode != 0) {
+        rec.Handle = NoHandle;
+        return OpenProgress::Failed;
+    }
+    if (DriverRegs.DH() == csOpening)
+        return OpenProgress::Opening;
+    rec.LocalPort = DriverRegs.AX;
+    return OpenProgress::Open;
+}
+
+void DriverWaits(std::uint16_t handle, TDriverWaits& waits) {
+    waits = TDriverWaits{};
+    SetFunction(fnWaits, 0);
+    DriverRegs.BX = handle;
+    DriverRegs.EsDi = &waits;
+    CallDriver();
+    DriverRegs.EsDi = nullptr;
+    if (DriverRegs.DL() != 0)
+        waits = TDriverWaits{};
+    waits.Count = static_cast<std::uint8_t>(std::min<std::size_t>(waits.Count, waits.Fds.size()));
 }
 
 void TcpClose(TSocketRec& rec) {

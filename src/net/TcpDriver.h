@@ -43,6 +43,12 @@ enum DriverFunction : std::uint8_t {
     // Sends what the socket takes now of the bytes queued by WriteQueued writes; CX returns the
     // bytes still unsent.
     fnTcpFlush = 0x15,
+    // How an open started with OpenStart is going (BX the handle, DS:SI its address list if it
+    // has one): DH is csOpening while it goes on, csEstablished with AX the local port once it
+    // has connected; a failed open gives its result in DL and frees the handle.
+    fnTcpOpenPoll = 0x16,
+    // What a handle waits for: the TDriverWaits record at ES:DI is filled in.
+    fnWaits = 0x17,
     fnUdpOpen = 0x20,
     fnUdpClose = 0x21,
     fnUdpReceive = 0x22,
@@ -63,6 +69,9 @@ inline constexpr std::uint8_t OpenTls = 0x01;
 // The driver starts the attempts in list order, each after the one before has failed or had a
 // short head start, keeps the first that connects and writes back how each went.
 inline constexpr std::uint8_t OpenAddressList = 0x02;
+// TCP open option (AL): the call returns at once with the handle in BX and the open goes on in
+// the driver, a step at each TCP open poll; fnWaits tells what it waits for meanwhile.
+inline constexpr std::uint8_t OpenStart = 0x04;
 // TCP write option (AL): the line joins the driver's send queue and what the socket takes goes
 // out at once; the call never waits. DL is drBufferFull when the queue cannot take it, and CX
 // returns the bytes still unsent, as TCP status does.
@@ -90,6 +99,19 @@ bool TcpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t rem
 // every attempt. Other options are passed on.
 bool TcpOpenList(TDriverAddressList& list, std::uint16_t localPort, std::uint16_t remotePort,
                  std::uint8_t options, TSocketRec& rec);
+// Starts an open without waiting (OpenStart); false, and no handle, when it could not even be
+// started. TcpOpenPoll then follows it.
+bool TcpOpenStart(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
+                  std::uint8_t options, TSocketRec& rec);
+// As TcpOpenStart, with the address list; the list must stay until the open is over, when the
+// poll writes back how each attempt went.
+bool TcpOpenListStart(TDriverAddressList& list, std::uint16_t localPort, std::uint16_t remotePort,
+                      std::uint8_t options, TSocketRec& rec);
+enum class OpenProgress { Opening, Open, Failed };
+// One step of a started open. Failed leaves the result code in rec and the handle freed.
+OpenProgress TcpOpenPoll(TSocketRec& rec, TDriverAddressList* list = nullptr);
+// What the handle waits for now, and when it wants its next step whatever comes.
+void DriverWaits(std::uint16_t handle, TDriverWaits& waits);
 void TcpClose(TSocketRec& rec);
 bool TcpRead(base::String& text, std::uint8_t most, std::uint16_t seconds, bool& lineComplete,
              TSocketRec& rec);

@@ -33,6 +33,8 @@ public:
     // cut to the buffer. Datagrams from anywhere else are dropped and the wait goes on.
     Received Receive(std::span<std::uint8_t> into, std::int64_t timeoutMs);
 
+    int Descriptor() const { return socket_.Get(); }
+
 private:
     bool FromRemote(const sockaddr_in& from) const;
 

@@ -13,34 +13,12 @@ std::int64_t TicksToMs(std::uint16_t ticks) {
     return platform::TicksToMs(ticks);
 }
 
-namespace {
-
-TWaitHook* waitHook = nullptr;
-
-} // namespace
-
-void installWaitHook(TWaitHook* hook) {
-    waitHook = hook;
-}
-
-int PollForDriver(pollfd* fds, std::size_t count, int timeoutMs) {
-    if (waitHook != nullptr)
-        return waitHook->Poll(fds, count, timeoutMs);
-    return ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
-}
-
-bool WaitCancelled() {
-    return waitHook != nullptr && waitHook->Cancelled();
-}
-
 bool WaitUntil(int fd, short events, std::int64_t deadlineMs) {
     for (;;) {
-        if (WaitCancelled())
-            return false;
         const std::int64_t left =
             std::max<std::int64_t>(deadlineMs - platform::clock().MonotonicMs(), 0);
         pollfd p{fd, events, 0};
-        const int n = PollForDriver(&p, 1, static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
+        const int n = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
         if (n > 0)
             return true;
         if (n == 0 || errno != EINTR)

@@ -7,19 +7,28 @@
 #include "app/Commands.h"
 #include "app/ReconnectPlan.h"
 #include "irc/ClientConfig.h"
+#include "irc/DesktopPort.h"
 #include "irc/Dispatch.h"
 #include "irc/Link.h"
 #include "irc/Outgoing.h"
 #include "irc/SessionState.h"
+#include "net/SocketDriver.h"
+#include "net/TcpDriver.h"
 #include "platform/Console.h"
+#include "platform/VectorTable.h"
 #include "tv/Commands.h"
 #include "windows/LineView.h"
 #include "windows/SessionWindow.h"
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -328,6 +337,157 @@ TEST_F(ConnectionEndTest, DuringTheShellEscapeAPingIsAnsweredAndOtherLinesWaitFo
     app->Idle();
     EXPECT_THAT(SessionLines(), Contains("while away"));
     EXPECT_THAT(driver.TakeWritten(), IsEmpty());
+}
+
+TEST_F(ConnectionEndTest, TheWaitingCountAfterTheTitleFallsAsLinesLeaveAndGoesWithTheLast) {
+    StartConnected();
+    irc::Config.floodBurst = 1;
+    irc::Config.floodIntervalMs = 2000;
+    irc::SendTypedLines("",
+                        {"PRIVMSG bob :1", "PRIVMSG bob :2", "PRIVMSG bob :3", "PRIVMSG bob :4"});
+    app->Idle();
+    windows::TSessionWindow* w = Window("");
+    ASSERT_NE(w, nullptr);
+    std::size_t waiting = irc::Link.queue.WaitingFrom("");
+    ASSERT_GE(waiting, 2u);
+    EXPECT_EQ(w->Title, "IRC session (" + std::to_string(waiting) + " waiting)");
+
+    // A title set meanwhile is marked from the next line that leaves.
+    irc::desktopPort().SetTitle("", "Session");
+
+    std::vector<std::size_t> seen{waiting};
+    for (int i = 0; i < 20 && waiting > 0; ++i) {
+        Advance(2000);
+        app->Idle();
+        const std::size_t now = irc::Link.queue.WaitingFrom("");
+        if (now != waiting && now > 0) {
+            EXPECT_EQ(w->Title, "Session (" + std::to_string(now) + " waiting)");
+            seen.push_back(now);
+        }
+        waiting = now;
+    }
+    EXPECT_EQ(waiting, 0u);
+    EXPECT_EQ(w->Title, "Session") << "no mark once the queue is empty";
+    EXPECT_GE(seen.size(), 2u) << "the count went down a line at a time";
+    EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend()));
+}
+
+// An open that never completes (a server whose SYN answers are lost): the event loop goes on
+// serving the screen while the driver's open is polled, until its time-out.
+class ConnectUnderWayTest : public ConnectionEndTest {
+protected:
+    void StartStalled() {
+        TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:7000\r\n");
+        driver.stallOpens = true;
+        backend->OnEmpty = [](tv::THeadlessBackend& b) { b.PushKey(tv::kbEnter); };
+        app->Startup();
+        backend->OnEmpty = nullptr;
+        ASSERT_FALSE(app->Connected);
+        ASSERT_TRUE(driver.Opening());
+    }
+};
+
+TEST_F(ConnectUnderWayTest, KeysAreServedByTheEventLoopAndAltXEndsItAtOnce) {
+    StartStalled();
+    EXPECT_EQ(SessionLines(), Lines{"-- Connecting to 127.0.0.1:7000"});
+    const int pollsBefore = driver.OpenPolls();
+    Type("hi");
+    bool typedShown = false;
+    int empty = 0;
+    // Alt-X comes after an idle pass or two with nothing typed.
+    backend->OnEmpty = [&](tv::THeadlessBackend& b) {
+        typedShown = OnScreen("hi");
+        if (++empty == 3)
+            b.PushKey(tv::kbAltX);
+    };
+    const std::int64_t start = clock.MonotonicMs();
+    app->Run();
+    backend->OnEmpty = nullptr;
+    EXPECT_TRUE(typedShown) << "the typed keys reached the input line while the open went on";
+    EXPECT_GT(driver.OpenPolls(), pollsBefore) << "the idle passes moved the open on";
+    EXPECT_TRUE(driver.Opening()) << "Alt-X did not wait for the open to end";
+    EXPECT_EQ(clock.MonotonicMs(), start);
+    EXPECT_TRUE(driver.TakeWritten().empty());
+}
+
+TEST_F(ConnectUnderWayTest, TheTimeOutShowsItsLineAndPlansTheNextAttempt) {
+    StartStalled();
+    EXPECT_GT(app->IdleTimeoutMs(), 0);
+    EXPECT_LE(app->IdleTimeoutMs(), 1000) << "the loop wakes for the clock's second at least";
+    Advance(29'000);
+    app->Idle();
+    EXPECT_TRUE(driver.Opening());
+    Advance(1'000);
+    app->Idle();
+    EXPECT_FALSE(driver.Opening());
+    EXPECT_FALSE(app->Connected);
+    EXPECT_THAT(SessionLines(),
+                ElementsAre("-- Connecting to 127.0.0.1:7000", "-- 127.0.0.1:7000 did not answer",
+                            HasSubstr("-- Reconnecting in ")));
+
+    // The next attempt connects, and logs in as the first one would have.
+    driver.stallOpens = false;
+    Advance(AnnouncedPause() * 1000 + 1000);
+    app->Idle();
+    EXPECT_TRUE(app->Connected);
+    EXPECT_THAT(SessionLines(), Contains("-- Connected"));
+    EXPECT_EQ(driver.TakeWritten(), LoginLines());
+}
+
+TEST_F(ConnectUnderWayTest, ATlsPeerThatStallsMidHandshakeShowsItsReasonAfterTheTimeOut) {
+    // The real driver in place of the fake, against a loopback listener that takes the
+    // connection and never answers the client's hello.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&sa), len), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len), 0);
+    const std::string port = std::to_string(ntohs(sa.sin_port));
+    const std::filesystem::path resolv = home.ConfigFile().parent_path() / "resolv.conf";
+    TempHome::Write(resolv, "");
+    platform::Vectors().Set(0x60, nullptr);
+    net::SocketDriver real(resolv.string());
+    ASSERT_TRUE(real.Install());
+    ASSERT_TRUE(net::FindTcpDriver());
+    // The application goes before the driver it calls, however the test ends.
+    struct AppFirst {
+        std::unique_ptr<app::TIrcApp>& app;
+        ~AppFirst() { app.reset(); }
+    } appFirst{app};
+    app.reset();
+    auto b = std::make_unique<tv::THeadlessBackend>(tv::TPoint{80, 25});
+    backend = b.get();
+    app = std::make_unique<app::TIrcApp>(std::move(b), &real);
+    app->InitViews();
+
+    TempHome::Write(home.ConfigFile(), "ann\r\nAnn\r\nannie\r\n127.0.0.1:+" + port + "\r\n");
+    backend->OnEmpty = [](tv::THeadlessBackend& b) { b.PushKey(tv::kbEnter); };
+    app->Startup();
+    backend->OnEmpty = nullptr;
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    // Connected: the next passes send the hello, which then waits for an answer.
+    pollfd hello{peer, POLLIN, 0};
+    for (int i = 0; i < 100 && ::poll(&hello, 1, 0) == 0; ++i) {
+        app->Idle();
+        ::poll(&hello, 1, 20);
+    }
+    ASSERT_NE(hello.revents & POLLIN, 0) << "no hello from the client";
+    app->Idle();
+    EXPECT_FALSE(app->Connected);
+    EXPECT_THAT(SessionLines(), ElementsAre("-- Connecting to 127.0.0.1:" + port + " (TLS)"));
+
+    Advance(30'000);
+    app->Idle();
+    EXPECT_FALSE(app->Connected);
+    EXPECT_THAT(SessionLines(), ElementsAre("-- Connecting to 127.0.0.1:" + port + " (TLS)",
+                                            "TLS: no handshake with 127.0.0.1 in time",
+                                            HasSubstr("-- Reconnecting in ")));
+    ::close(peer);
+    ::close(listener);
 }
 
 TEST(ReconnectPlan, PausesGrowTo300SecondsWithAFifthOfJitterAndStartAgainAfterSuccess) {

@@ -4,6 +4,7 @@ comes from ZIRC_BINARY."""
 
 import os
 import re
+import socket
 import unittest
 
 from e2e_harness import (Client, Peer, chosen_server, make_home, remove_home, wait_until,
@@ -262,6 +263,33 @@ class ReconnectTest(ClientTestCase):
         self.assertIn(self.server.CHANNEL + " - " + self.server.TOPIC, c.screen())
         carol.send("PRIVMSG %s :welcome back" % self.server.CHANNEL)
         c.wait_for_text("welcome back")
+
+
+class ConnectUnderWayTest(ClientTestCase):
+    def test_menus_work_and_alt_x_ends_a_connect_that_never_completes(self):
+        # A listener whose backlog is full: the kernel drops the client's SYNs, so its connect
+        # stays under way for the whole 30 s time-out.
+        full = socket.socket()
+        self.addCleanup(full.close)
+        full.bind(("127.0.0.1", 0))
+        full.listen(0)
+        port = full.getsockname()[1]
+        filler = socket.create_connection(("127.0.0.1", port))
+        self.addCleanup(filler.close)
+        write_params(self.home, "ann", self.full_name, self.nick, "127.0.0.1:%d" % port)
+        c = self.start_client(params=False)
+        c.wait_for_text("-- Connecting to 127.0.0.1:%d" % port)
+        c.keys("F10")
+        c.keys("Enter")
+        c.wait_for_text("DOS shell")
+        c.keys("Escape")
+        c.keys("Escape")
+        c.wait_gone("DOS shell")
+        self.assertNotIn("did not answer", c.screen())
+        c.keys("M-x")
+        # Well inside the open's time-out: the program does not wait for the attempt to end.
+        self.assertEqual(c.exit_status(timeout=10), 0)
+        self.assertIn("zirc-exit:0", c.output_after_exit())
 
 
 class ScreenTest(ClientTestCase):

@@ -3,6 +3,8 @@
 #include "net/DriverRecords.h"
 #include "net/DriverResult.h"
 #include "net/TcpDriver.h"
+#include "net/Waiting.h"
+#include "platform/Clock.h"
 #include "platform/VectorTable.h"
 
 #include <algorithm>
@@ -18,7 +20,9 @@ namespace support {
 // A TCP driver for tests: it sits in a vector of the table with the driver signature, answers
 // identify, open, close, status, read and write, delivers a script of server lines through
 // line-mode reads, and records every open asked for and every line the client writes. With
-// `refuseOpens` set it refuses each open as a driver does when the server is down. Creating it
+// `refuseOpens` set it refuses each open as a driver does when the server is down; with
+// `stallOpens` an open started without waiting never connects and times out when its time-out
+// has passed on the installed clock. Creating it
 // also runs FindTcpDriver, so the wrappers of net/ reach it at once.
 class FakeTcpDriver final : public platform::InterruptHandler {
 public:
@@ -95,6 +99,7 @@ public:
             return OpenConnection(regs);
         case net::fnTcpClose:
             established_ = false;
+            opening_ = false;
             regs.SetDL(0);
             return;
         case net::fnTcpStatus:
@@ -117,14 +122,22 @@ public:
             regs.CX = unsent_;
             regs.SetDL(0);
             return;
+        case net::fnTcpOpenPoll:
+            return PollOpen(regs);
+        case net::fnWaits:
+            return Waits(regs);
         default:
             regs.SetDL(1);
         }
     }
+    // An open started without waiting is still going on.
+    bool Opening() const { return opening_; }
+    int OpenPolls() const { return openPolls_; }
 
     static constexpr std::uint16_t Handle = 3;
 
     bool refuseOpens = false;
+    bool stallOpens = false;
     std::vector<Open> opens;
 
 private:
@@ -134,6 +147,15 @@ private:
             {{static_cast<std::uint8_t>(regs.DI & 0xFF), static_cast<std::uint8_t>(regs.DI >> 8),
               static_cast<std::uint8_t>(regs.SI & 0xFF), static_cast<std::uint8_t>(regs.SI >> 8)},
              regs.CX});
+        if ((regs.AL() & net::OpenStart) != 0) {
+            // Whether it connects is told by the polls, as a real driver tells it.
+            opening_ = true;
+            openDeadlineMs_ = platform::clock().MonotonicMs() + net::TicksToMs(regs.DX);
+            regs.BX = Handle;
+            regs.AX = 0;
+            regs.SetDL(0);
+            return;
+        }
         if (refuseOpens) {
             regs.BX = net::NoHandle;
             regs.AX = 0;
@@ -144,6 +166,42 @@ private:
         regs.AX = 40000;
         regs.SetDL(0);
         established_ = true;
+    }
+
+    void PollOpen(platform::Registers& regs) {
+        ++openPolls_;
+        if (!opening_) {
+            regs.SetDH(0);
+            regs.SetDL(net::drBadHandle);
+            return;
+        }
+        const bool late = platform::clock().MonotonicMs() >= openDeadlineMs_;
+        if (stallOpens && !late) {
+            regs.SetDH(net::csOpening);
+            regs.SetDL(0);
+            return;
+        }
+        opening_ = false;
+        if (stallOpens || refuseOpens) {
+            regs.BX = net::NoHandle;
+            regs.SetDH(0);
+            regs.SetDL(stallOpens ? net::drTimedOut : net::drRefused);
+            return;
+        }
+        regs.AX = 40000;
+        regs.SetDH(net::StateEstablished);
+        regs.SetDL(0);
+        established_ = true;
+    }
+
+    // No descriptors: only the time-out of a stalled open is due.
+    void Waits(platform::Registers& regs) {
+        auto* waits = static_cast<net::TDriverWaits*>(regs.EsDi);
+        *waits = net::TDriverWaits{};
+        if (opening_ && stallOpens)
+            waits->WakeInMs = static_cast<std::int32_t>(
+                std::max<std::int64_t>(openDeadlineMs_ - platform::clock().MonotonicMs(), 0));
+        regs.SetDL(0);
     }
 
     // Received bytes not yet read, each line counted with its CR LF.
@@ -194,6 +252,9 @@ private:
     int statusCalls_ = 0;
     int readCalls_ = 0;
     std::uint16_t lastReadTicks_ = 0;
+    bool opening_ = false;
+    std::int64_t openDeadlineMs_ = 0;
+    int openPolls_ = 0;
 };
 
 } // namespace support

@@ -7,7 +7,6 @@
 #include "logbook/LogBook.h"
 #include "net/Resolver.h"
 #include "net/TcpDriver.h"
-#include "net/Waiting.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
@@ -27,7 +26,6 @@ void ResetProgramState() {
     platform::SetArguments(std::vector<std::string>{});
     net::ResetTcpDriverState();
     net::ResetResolverState();
-    net::installWaitHook(nullptr);
     irc::ResetSettings();
     irc::ResetReceiveState();
     logbook::installLogBook(nullptr);

@@ -83,6 +83,39 @@ template <typename Body> pid_t StartChild(Pty& pty, Body body) {
     return child;
 }
 
+// Ends the child by SIGKILL unless it has been waited for, so a failed check leaves no child
+// behind.
+class ChildGuard {
+public:
+    explicit ChildGuard(pid_t child) : child_(child) {}
+    ~ChildGuard() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+    }
+    ChildGuard(const ChildGuard&) = delete;
+    ChildGuard& operator=(const ChildGuard&) = delete;
+    void Reaped() { child_ = -1; }
+
+private:
+    pid_t child_;
+};
+
+// Waits for the child to end, up to `limitMs` (a guard against a hang, not a measure); false if
+// it was still running.
+bool AwaitEnd(pid_t child, int& status, int limitMs) {
+    for (int waited = 0; waited <= limitMs; waited += 10) {
+        const pid_t r = waitpid(child, &status, WNOHANG);
+        if (r == child)
+            return true;
+        if (r < 0)
+            return false;
+        usleep(10'000);
+    }
+    return false;
+}
+
 class EndingSignalTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndingSignalTest, RestoresTheTerminalAndEndsByTheSignal) {
@@ -120,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                                            SIGPWR, SIGRTMIN, SIGRTMAX),
                          [](const auto& info) { return SignalName(info.param); });
 
+TEST(StalledTerminalSignalTest, ATerminalNobodyReadsDoesNotHoldUpTheEndBySignal) {
+    Pty pty;
+    const pid_t child = StartChild(pty, [&pty](NcursesBackend&) {
+        // Fill the terminal's output queue: nobody reads the master side from here on.
+        const int fd = pty.Slave();
+        const int flags = fcntl(fd, F_GETFL);
+        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        const char fill[256] = {};
+        while (::write(fd, fill, sizeof fill) > 0) {
+        }
+        while (::write(fd, fill, 1) > 0) {
+        }
+        fcntl(fd, F_SETFL, flags);
+        std::raise(SIGTERM);
+        return 0;
+    });
+    ASSERT_GT(child, 0);
+    ChildGuard guard(child);
+    int status = 0;
+    // The restore gives up on the terminal after a short while; a minute means it hangs.
+    ASSERT_TRUE(AwaitEnd(child, status, 60'000)) << "the child hangs in the terminal restore";
+    guard.Reaped();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(Cooked(pty.Slave())) << "the settings are handed back even so";
+}
+
 TEST(IgnoredSignalTest, AnIgnoredSignalStaysIgnored) {
     // As under nohup: the program must not start dying of a signal its caller chose to ignore.
     Pty pty;
@@ -142,10 +202,12 @@ TEST(StopSignalTest, AStopHandsTheTerminalBackAndTheContinueTakesItAgain) {
         TScreenBuffer screen({80, 25});
         screen.at(5, 5).ch = U'Q';
         backend.Flush(screen, {0, 0}, false);
-        // Wait for the continue's wake-up; it must ask for the whole screen.
+        // Wait for the continue's wake-up, for as long as it takes: the test sends it only
+        // after it has seen the stop, which a loaded machine can take seconds to get to. The
+        // test's guard ends this child should the continue never come.
         pollfd p{backend.WakeFd(), POLLIN, 0};
         int ready = 0;
-        while ((ready = poll(&p, 1, 5000)) < 0 && errno == EINTR) {
+        while ((ready = poll(&p, 1, -1)) < 0 && errno == EINTR) {
         }
         if (ready != 1 || !backend.TakeResize())
             return 1;
@@ -153,6 +215,7 @@ TEST(StopSignalTest, AStopHandsTheTerminalBackAndTheContinueTakesItAgain) {
         return 0;
     });
     ASSERT_GT(child, 0);
+    ChildGuard guard(child);
     std::string output = pty.ReadUntil("Q");
     ASSERT_NE(output.find('Q'), std::string::npos);
     EXPECT_FALSE(Cooked(pty.Slave()));
@@ -166,6 +229,7 @@ TEST(StopSignalTest, AStopHandsTheTerminalBackAndTheContinueTakesItAgain) {
 
     kill(child, SIGCONT);
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    guard.Reaped();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     output = pty.ReadUntil("Q");

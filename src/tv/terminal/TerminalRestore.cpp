@@ -48,8 +48,12 @@ std::array<struct sigaction, NSIG> previousActions{};
 std::array<bool, NSIG> installed{};
 bool atexitRegistered = false;
 
+// A terminal that reads nothing (a stalled ssh link, a stopped tmux) gets this long; the
+// process must still end by its signal.
+constexpr int LeaveLimitMs = 500;
+
 void Leave() {
-    platform::WriteAll(outFd, leaveBytes.View());
+    platform::WriteAllWithin(outFd, leaveBytes.View(), LeaveLimitMs);
     tcsetattr(ttyFd, TCSANOW, &foundTermios);
 }
 
