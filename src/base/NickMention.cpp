@@ -1,5 +1,6 @@
 #include "base/NickMention.h"
 
+#include "base/AsciiScan.h"
 #include "base/FormatCodes.h"
 
 #include <algorithm>
@@ -47,16 +48,6 @@ char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Every message shown is searched, so the common case costs no copy: only a text that holds a
-// control byte, which any formatting code is, is stripped first. The loop has no early exit,
-// so that the compiler can test many bytes at a time.
-bool HasControlByte(std::string_view text) {
-    bool found = false;
-    for (const char c : text)
-        found |= static_cast<unsigned char>(c) < 0x20;
-    return found;
-}
-
 // Walks the places where the nick's first character stands, in either case, with one search
 // for each case that moves on only once its place is used.
 class TCandidates {
@@ -97,6 +88,8 @@ bool NamesPlain(std::string_view text, std::string_view nick) {
 bool MentionsNick(std::string_view text, std::string_view nick) {
     if (nick.empty() || text.size() < nick.size())
         return false;
+    // Every message shown is searched, so the common case costs no copy: only a text that holds
+    // a control byte, which any formatting code is, is stripped first.
     if (!HasControlByte(text))
         return NamesPlain(text, nick);
     std::string plain;

@@ -1,5 +1,6 @@
 #include "base/TextUtil.h"
 
+#include "base/AsciiScan.h"
 #include "base/FormatCodes.h"
 #include "base/TextWidth.h"
 
@@ -185,10 +186,7 @@ base::String ExpandTabs(std::string_view s) {
 namespace {
 
 bool PrintableAscii(std::string_view s) {
-    for (const char c : s)
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    return true;
+    return PrintableAsciiPrefix(s) == s.size();
 }
 
 // WrapCut for a text whose first width + 2 bytes are printable ASCII, where every byte is one

@@ -1,5 +1,7 @@
 #include "base/TextWidth.h"
 
+#include "base/AsciiScan.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -218,11 +220,9 @@ int TextWidth(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         // Printable ASCII, most of what arrives, is counted a run at a time: a column a byte.
-        const std::size_t run = pos;
-        while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x20 &&
-               static_cast<unsigned char>(text[pos]) < 0x7F)
-            ++pos;
-        width += static_cast<int>(pos - run);
+        const std::size_t run = PrintableAsciiPrefix(text.substr(pos));
+        pos += run;
+        width += static_cast<int>(run);
         if (pos < text.size()) {
             const TDecodedChar d = DecodeDisplayChar(text, pos);
             width += d.width;

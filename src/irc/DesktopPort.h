@@ -23,6 +23,14 @@ public:
     // from the front of `text`, drawn behind `prefix`, and the call gives true.
     virtual bool OfferText(std::string_view name, const base::String& prefix,
                            base::String& text) = 0;
+    // The same for a message's text that has already been searched for the user's nick (the
+    // bell asks too): `mentionsUser` is the answer for `text` as it stands, so the window need
+    // not search it again. A port that has no use for it shows the text as OfferText does.
+    virtual bool OfferMessage(std::string_view name, const base::String& prefix, base::String& text,
+                              bool mentionsUser) {
+        static_cast<void>(mentionsUser);
+        return OfferText(name, prefix, text);
+    }
     // A received line as it came, for the "IRC session" window in debug mode.
     virtual void ShowRawLine(const base::String& text) = 0;
     // Opens a session window named `name`, in front or behind the focused one as `by` says.

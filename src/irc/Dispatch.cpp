@@ -32,6 +32,19 @@ using base::String;
 // Only the receive step writes this; the event loop reads it through ReceiveDataWaiting.
 bool dataWaiting = false;
 
+// The silence watch learns that the server spoke on the first line of a burst and on every
+// so many lines after it, not on each: a burst is read as fast as it arrives, so the time it
+// holds is never more than a moment old, and the clock is not read once a line.
+constexpr int linesPerHeardNote = 256;
+int linesSinceHeardNote = 0;
+
+void NoteLineHeard(bool burstGoesOn) {
+    if (burstGoesOn && ++linesSinceHeardNote < linesPerHeardNote)
+        return;
+    linesSinceHeardNote = 0;
+    NoteHeard();
+}
+
 // A line whose end had not arrived when its step was over; the next steps go on with its rest
 // instead of taking that rest for a line of its own.
 struct TUnfinishedLine {
@@ -51,7 +64,7 @@ void Beep() {
 // Whether a message rings the bell, once for the message however many lines it takes. By
 // default only one addressed to the user rings: sent to them alone, or naming them. A bouncer's
 // own pseudo-users ("*status") report on the connection and never ring.
-bool Rings(const TIrcLine& l, bool toUser) {
+bool Rings(const TIrcLine& l, bool toUser, bool mentionsUser) {
     if (l.Target.empty() || IsOwnNick(l.Nick) || l.Nick.view().starts_with('*'))
         return false;
     switch (Config.bell) {
@@ -60,7 +73,7 @@ bool Rings(const TIrcLine& l, bool toUser) {
     case BellPolicy::None:
         return false;
     case BellPolicy::Mentions:
-        return toUser || base::MentionsNick(l.Text, NickName);
+        return toUser || mentionsUser;
     }
     return false;
 }
@@ -95,12 +108,19 @@ void OnMessage(TIrcLine& l) {
         l.Target = base::LowerCase(l.Nick);
     }
     l.Text = l.Params.From(1);
+    // One search for the nick serves the bell and the window's highlight; the user's own
+    // messages need neither.
+    const bool own = IsOwnNick(l.Nick);
+    const bool mentionsUser = !own && base::MentionsNick(l.Text, NickName);
     // An action rings as a message does; other CTCP is the client's business, not the user's.
-    if (OpensQuery(l.Text) && Rings(l, toUser))
+    if (OpensQuery(l.Text) && Rings(l, toUser, mentionsUser))
         Beep();
     if (!l.Nick.empty() && IsCtcp(l.Text))
         return OnCtcp(l, l.Target);
-    ShowLine(l.Nick.empty() ? String() : "(" + l.Nick + ") ", l);
+    const String prefix = l.Nick.empty() ? String() : "(" + l.Nick + ") ";
+    if (own)
+        return ShowLine(prefix, l);
+    ShowLine(prefix, l, mentionsUser);
 }
 
 void OnJoin(TIrcLine& l) {
@@ -331,6 +351,7 @@ void EndConnection() {
 } // namespace
 
 void ReceiveStep() {
+    const bool burstGoesOn = dataWaiting;
     dataWaiting = false;
     // What was kept while the shell ran is taken up before the end of the connection is.
     if (!HeldInput.Waiting()) {
@@ -342,10 +363,12 @@ void ReceiveStep() {
         }
     }
     registration().Tick();
-    dataWaiting = HeldInput.Waiting() || net::TcpDataWaiting(IrcSocket);
+    // Unless kept lines are waiting, the status just asked for the liveness also tells what has
+    // arrived: one driver call a step, not two.
+    dataWaiting = HeldInput.Waiting() || IrcSocket.Waiting > 0;
     if (!dataWaiting)
         return;
-    NoteHeard();
+    NoteLineHeard(burstGoesOn);
     TIrcLine line;
     if (unfinished.held) {
         line = unfinished.line;
@@ -373,6 +396,7 @@ bool ReceiveLineUnfinished() {
 
 void ResetReceiveState() {
     dataWaiting = false;
+    linesSinceHeardNote = 0;
     unfinished = TUnfinishedLine{};
     HeldInput.Clear();
 }

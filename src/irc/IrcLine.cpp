@@ -5,9 +5,11 @@
 #include "irc/DesktopPort.h"
 #include "irc/HeldInput.h"
 #include "irc/Settings.h"
+#include "irc/ShownText.h"
 #include "net/TcpDriver.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace irc {
@@ -30,26 +32,37 @@ bool MoreArrived() {
 // Continuation lines are indented by as many columns as the prefix is drawn in, so that they
 // line up under the text also behind a nick with accented or wide characters.
 void BlankOut(base::String& s) {
-    s.assign(std::string(static_cast<std::size_t>(base::TextWidth(s.view())), ' '));
+    static const std::string blanks(base::String::Capacity, ' ');
+    s.assign(std::string_view(blanks).substr(0, static_cast<std::size_t>(base::TextWidth(s))));
 }
 
 // Where one text goes: a window name, which gives way to the "IRC session" window's empty name
-// once no window of that name has taken a line.
+// once no window of that name has taken a line. MentionsUser, when known, holds for Text as it
+// stands, so only until a line of it has been taken.
 struct TOffer {
-    base::String Target;
+    std::string_view Target;
     const base::String& Prefix;
     base::String& Text;
+    std::optional<bool> MentionsUser;
 };
+
+bool OfferTo(const TOffer& offer) {
+    if (offer.MentionsUser)
+        return desktopPort().OfferMessage(offer.Target, offer.Prefix, offer.Text,
+                                          *offer.MentionsUser);
+    return desktopPort().OfferText(offer.Target, offer.Prefix, offer.Text);
+}
 
 // Offers one display line of the text; when no window of that name takes it, the "IRC session"
 // window, which then has the rest as well.
 bool Offer(TOffer& offer) {
-    if (desktopPort().OfferText(offer.Target, offer.Prefix, offer.Text))
-        return true;
-    if (offer.Target.empty())
-        return false;
-    offer.Target.clear();
-    return desktopPort().OfferText(offer.Target, offer.Prefix, offer.Text);
+    bool taken = OfferTo(offer);
+    if (!taken && !offer.Target.empty()) {
+        offer.Target = SessionName;
+        taken = OfferTo(offer);
+    }
+    offer.MentionsUser.reset();
+    return taken;
 }
 
 // Takes the start of a character cut off at the end of an unfinished line's text.
@@ -71,11 +84,49 @@ void DropCtcpMarks(base::String& text) {
     text.resize(kept);
 }
 
-// What follows the command word, blanks first (Parse skips them).
-std::string_view AfterCommand(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    const std::size_t end = start == std::string_view::npos ? start : text.find(' ', start);
-    return end == std::string_view::npos ? std::string_view() : text.substr(end);
+// The first word of a text, after any blanks before it.
+std::string_view FirstWordOf(std::string_view text) {
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    return text.substr(start, text.find(' ', start) - start);
+}
+
+// A-Z lowered in place, as every received name and command is compared.
+template <std::size_t N> void Lower(base::ShortString<N>& s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] >= 'A' && s[i] <= 'Z')
+            s[i] = static_cast<char>(s[i] + 32);
+}
+
+// ShowLine's work; `mentionsUser` goes with the first display line when known.
+void ShowPieces(std::string_view prefix, TIrcLine& line, std::optional<bool> mentionsUser) {
+    base::String localPrefix(prefix);
+    TOffer route{line.Target, localPrefix, line.Text, mentionsUser};
+    do {
+        // While the rest of the line has not come, a character whose first bytes end what has
+        // come is kept back, so that its bytes are shown together once the rest is read.
+        if (line.Ctcp)
+            DropCtcpMarks(line.Text);
+        const base::ShortString<3> held = TakeCutCharacter(line);
+        if (line.Text.empty() && !held.empty()) {
+            line.Text = held;
+            break;
+        }
+        const std::size_t before = line.Text.size();
+        const bool taken = Offer(route);
+        const std::size_t left = line.Text.size();
+        line.Text += held;
+        if (!taken)
+            return SkipRestOfLine(line);
+        if (left != 0 && left == before)
+            return SkipRestOfLine(line);
+        // The prefix turns to blanks only for lines still to come.
+        if (!line.Text.empty() || !line.Complete)
+            BlankOut(localPrefix);
+    } while (ContinueLine(line));
+    if (!line.Complete) {
+        line.Rest = TLineRest::Show;
+        line.Indent = localPrefix;
+    }
 }
 
 } // namespace
@@ -83,16 +134,24 @@ std::string_view AfterCommand(std::string_view text) {
 void ParseIrcLine(TIrcLine& line) {
     line.Prefix.clear();
     if (line.Text.starts_with(':')) {
-        base::SplitFirstWord(line.Prefix, line.Text);
-        line.Prefix.erase(0, 1);
+        // The prefix runs to the first blank; the text goes on after the blanks behind it.
+        const std::string_view text = line.Text.view();
+        const std::size_t end = std::min(text.find(' '), text.size());
+        line.Prefix = text.substr(1, end - 1);
+        line.Text.erase(0, std::min(text.find_first_not_of(' ', end), text.size()));
     }
     line.Nick.clear();
     const std::size_t bang = line.Prefix.view().find('!');
     if (bang != std::string_view::npos)
         line.Nick = line.Prefix.view().substr(0, bang);
-    line.Command = base::LowerCase(base::WordOf(line.Text, 1));
-    line.Params.Parse(AfterCommand(line.Text));
-    line.Target = base::LowerCase(line.Params[0]);
+    // The words are read in place: this runs for every line received.
+    const std::string_view text = line.Text.view();
+    const std::string_view command = FirstWordOf(text);
+    line.Command = command;
+    Lower(line.Command);
+    line.Params.Parse(text.substr(static_cast<std::size_t>(command.end() - text.begin())));
+    line.Target = line.Params[0];
+    Lower(line.Target);
 }
 
 void ReadIrcLine(TIrcLine& line) {
@@ -125,45 +184,27 @@ void SkipRestOfLine(TIrcLine& line) {
 void ShowText(std::string_view name, std::string_view prefix, std::string_view text) {
     base::String localPrefix(prefix);
     base::String localText(text);
-    TOffer route{base::String(name), localPrefix, localText};
+    TOffer route{name, localPrefix, localText, std::nullopt};
     for (;;) {
         const std::size_t before = localText.size();
         if (!Offer(route))
             return;
-        BlankOut(localPrefix);
         // A window that takes the offer but shows nothing would otherwise hold the loop forever.
         if (localText.empty() || localText.size() == before)
             return;
+        BlankOut(localPrefix);
     }
 }
 
 void ShowLine(std::string_view prefix, TIrcLine& line) {
-    base::String localPrefix(prefix);
-    TOffer route{line.Target, localPrefix, line.Text};
-    do {
-        // While the rest of the line has not come, a character whose first bytes end what has
-        // come is kept back, so that its bytes are shown together once the rest is read.
-        if (line.Ctcp)
-            DropCtcpMarks(line.Text);
-        const base::ShortString<3> held = TakeCutCharacter(line);
-        if (line.Text.empty() && !held.empty()) {
-            line.Text = held;
-            break;
-        }
-        const std::size_t before = line.Text.size();
-        const bool taken = Offer(route);
-        const std::size_t left = line.Text.size();
-        line.Text += held;
-        if (!taken)
-            return SkipRestOfLine(line);
-        BlankOut(localPrefix);
-        if (left != 0 && left == before)
-            return SkipRestOfLine(line);
-    } while (ContinueLine(line));
-    if (!line.Complete) {
-        line.Rest = TLineRest::Show;
-        line.Indent = localPrefix;
-    }
+    ShowPieces(prefix, line, std::nullopt);
+}
+
+void ShowLine(std::string_view prefix, TIrcLine& line, bool mentionsUser) {
+    // Only a whole plain text is the text that was searched: a read cut inside a character,
+    // or a CTCP message's marks, change it before it is shown.
+    const bool searched = line.Complete && !line.Ctcp;
+    ShowPieces(prefix, line, searched ? std::optional(mentionsUser) : std::nullopt);
 }
 
 } // namespace irc

@@ -56,5 +56,8 @@ void SkipRestOfLine(TIrcLine& line);
 void ShowText(std::string_view name, std::string_view prefix, std::string_view text);
 // Shows the rest of a received line, read on to its end, in the window named by its Target.
 void ShowLine(std::string_view prefix, TIrcLine& line);
+// The same for a message whose text, as it stands, has been searched for the user's nick:
+// `mentionsUser` goes with its first display line, so the window need not search again.
+void ShowLine(std::string_view prefix, TIrcLine& line, bool mentionsUser);
 
 } // namespace irc

@@ -56,7 +56,8 @@ std::vector<std::string> SendMessage(TMessageKind kind, std::string_view target,
 }
 
 void ShowLongText(std::string_view name, std::string_view prefix, std::string_view text) {
-    base::String shownPrefix(prefix);
+    // A prefix naming a long target is cut to a short string between characters, not inside one.
+    base::String shownPrefix(CutAtCharacter(prefix, base::String::Capacity));
     std::string_view window = name;
     for (;;) {
         if (!OfferPiece(window, shownPrefix, text)) {

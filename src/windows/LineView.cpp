@@ -103,15 +103,40 @@ TLineStore::~TLineStore() {
     FreeAll();
 }
 
+namespace {
+
+// The bytes a copy of an n-byte line is given: rounded up to the sizes a common allocator hands
+// out in any case (8 short of a multiple of 16), so the rounding costs no memory, and a copy
+// knows its room from its own length.
+std::size_t RoomFor(std::size_t n) {
+    return std::max<std::size_t>(24, (n + 2 + 7) / 16 * 16 + 8);
+}
+
+void Fill(char* copy, std::string_view line, TLineKind kind) {
+    copy[0] = static_cast<char>(kind);
+    copy[1] = static_cast<char>(line.size());
+    std::memcpy(copy + 2, line.data(), line.size());
+}
+
+} // namespace
+
 void* TLineStore::NewLine(std::string_view line, TLineKind kind) {
     if (line.empty())
         return nullptr;
-    const std::size_t n = std::min(line.size(), maxLineLength);
-    char* copy = new char[n + 2];
-    copy[0] = static_cast<char>(kind);
-    copy[1] = static_cast<char>(n);
-    std::memcpy(copy + 2, line.data(), n);
+    line = line.substr(0, maxLineLength);
+    char* copy = new char[RoomFor(line.size())];
+    Fill(copy, line, kind);
     return copy;
+}
+
+void* TLineStore::ReuseLine(void* old, std::string_view line, TLineKind kind) {
+    line = line.substr(0, maxLineLength);
+    if (old == nullptr || line.empty() || RoomFor(LineText(old).size()) < RoomFor(line.size())) {
+        delete[] static_cast<char*>(old);
+        return NewLine(line, kind);
+    }
+    Fill(static_cast<char*>(old), line, kind);
+    return old;
 }
 
 std::string_view TLineStore::LineText(const void* item) {
@@ -150,8 +175,18 @@ const void* TLineView::ItemAt(int i) const {
 
 std::string_view TLineView::LineAt(int i) const {
     if (i == 0 && NoteRows() == 1)
-        return note_;
+        return DroppedNote();
     return TLineStore::LineText(ItemAt(i));
+}
+
+// Put into words only when the row is read: a full ring drops a line with every line added.
+std::string_view TLineView::DroppedNote() const {
+    if (noteCount_ != Dropped) {
+        note_ = "-- " + std::to_string(Dropped) + " earlier lines dropped (" +
+                std::to_string(LineLimit) + " are kept)";
+        noteCount_ = Dropped;
+    }
+    return note_;
 }
 
 TLineKind TLineView::KindAt(int i) const {
@@ -162,37 +197,41 @@ bool TLineView::Following() const {
     return VScrollBar == nullptr || VScrollBar->Value == VScrollBar->Max;
 }
 
-// The oldest line goes; a marked row moves up with the rows after it, and a mark on the line
-// that went is cleared.
-void TLineView::DropOldest() {
+// The oldest line goes and the new one takes its slot, in the oldest's bytes when they have
+// room; a marked row moves up with the rows after it, and a mark on the line that went is
+// cleared.
+void* TLineView::ReplaceOldest(std::string_view s, TLineKind kind) {
     const int rowsBefore = NoteRows();
-    Lines->FreeItem(Lines->At(Head));
+    void* copy = TLineStore::ReuseLine(Lines->At(Head), s, kind);
+    Lines->AtPut(Head, copy);
+    Head = (Head + 1) % LineLimit;
     ++Dropped;
-    note_ = "-- " + std::to_string(Dropped) + " earlier lines dropped (" +
-            std::to_string(LineLimit) + " are kept)";
     if (marked_ >= 0) {
         const int kept = marked_ - rowsBefore - 1;
         marked_ = kept < 0 ? -1 : kept + NoteRows();
     }
+    return copy;
 }
 
 void TLineView::AddLine(std::string_view s, TLineKind kind) {
     const bool follows = Following();
-    void* copy = TLineStore::NewLine(s, kind);
+    void* copy = nullptr;
     if (Lines->Count() == LineLimit) {
-        DropOldest();
-        Lines->AtPut(Head, copy);
-        Head = (Head + 1) % LineLimit;
-    } else if (!Lines->Insert(copy)) {
+        copy = ReplaceOldest(s, kind);
+    } else if (copy = TLineStore::NewLine(s, kind); !Lines->Insert(copy)) {
         Lines->FreeItem(copy);
         return;
     }
-    const int width = LineWidth(TLineStore::LineText(copy));
-    if (width > MaxWidth)
-        MaxWidth = static_cast<std::int16_t>(width);
+    // No character takes more columns than it has bytes, so only a line of more bytes than the
+    // widest has columns can be wider.
+    const std::string_view stored = TLineStore::LineText(copy);
+    if (std::cmp_greater(stored.size(), MaxWidth))
+        MaxWidth = static_cast<std::int16_t>(std::max<int>(MaxWidth, LineWidth(stored)));
 
     // Drawn before the next flush: lines arriving within one frame cost one draw of this view.
-    SetLimit(MaxWidth, LineCount());
+    // A full ring's limits stay as they are, and a resize sets them afresh.
+    if (Limit.x != MaxWidth || Limit.y != LineCount())
+        SetLimit(MaxWidth, LineCount());
     if (follows)
         ScrollTo(0, LineCount() - 1);
     DrawLater();

@@ -23,6 +23,9 @@ public:
 
     // A heap copy of `line` (cut to 255 bytes) for the store, or nullptr for an empty line.
     static void* NewLine(std::string_view line, TLineKind kind = TLineKind::Plain);
+    // The same, made in the bytes of `old` (an item made by NewLine, or nullptr) when they have
+    // room, else in new ones with `old` released.
+    static void* ReuseLine(void* old, std::string_view line, TLineKind kind);
     // The bytes of an item made by NewLine; empty for nullptr.
     static std::string_view LineText(const void* item);
     static TLineKind KindOf(const void* item);
@@ -78,14 +81,17 @@ private:
     bool Following() const;
     int NoteRows() const { return ShowDropped && Dropped > 0 ? 1 : 0; }
     const void* ItemAt(int i) const;
-    void DropOldest();
+    void* ReplaceOldest(std::string_view s, TLineKind kind);
+    std::string_view DroppedNote() const;
     void DrawRow(tv::TDrawBuffer& buffer, int y) const;
     // A line with formatting codes: the text between them in the styles they set (or plain,
     // when the codes are stripped); the codes take no columns.
     void DrawFormatted(tv::TDrawBuffer& buffer, std::string_view text, tv::TColorAttr attr) const;
 
     int marked_ = -1;
-    std::string note_;
+    // The dropped-lines note as last put into words, and the count it was made for.
+    mutable std::string note_;
+    mutable std::int64_t noteCount_ = -1;
 };
 
 } // namespace windows

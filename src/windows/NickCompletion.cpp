@@ -96,36 +96,52 @@ void TNickCompletion::Reset() {
     lastCursor_ = -1;
 }
 
+namespace {
+
+// FNV-1a over the nick with A-Z lowered, so that names SameName calls equal hash alike.
+std::uint32_t KeyOf(std::string_view nick) {
+    std::uint32_t h = 2166136261U;
+    for (const char c : nick.substr(0, base::String::Capacity)) {
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        h = (h ^ static_cast<unsigned char>(lower)) * 16777619U;
+    }
+    return h;
+}
+
+} // namespace
+
 void TRecentSpeakers::Spoke(std::string_view nick) {
     if (nick.empty())
         return;
-    const auto same = [&](const Entry& e) { return base::SameName(e.nick, nick); };
-    auto found = std::find_if(entries_.begin(), entries_.end(), same);
-    if (found == entries_.end()) {
-        if (entries_.size() < Limit) {
-            entries_.emplace_back();
-            found = entries_.end() - 1;
+    const std::uint32_t key = KeyOf(nick);
+    std::size_t i = 0;
+    while (i < keys_.size() && (keys_[i] != key || !base::SameName(nicks_[i], nick)))
+        ++i;
+    if (i == keys_.size()) {
+        if (keys_.size() < Limit) {
+            nicks_.emplace_back();
+            stamps_.push_back(0);
+            keys_.push_back(0);
         } else {
-            found =
-                std::min_element(entries_.begin(), entries_.end(),
-                                 [](const Entry& a, const Entry& b) { return a.stamp < b.stamp; });
+            i = static_cast<std::size_t>(std::min_element(stamps_.begin(), stamps_.end()) -
+                                         stamps_.begin());
         }
     }
-    found->nick.assign(nick);
-    found->stamp = ++lastStamp_;
+    nicks_[i].assign(nick);
+    stamps_[i] = ++lastStamp_;
+    keys_[i] = key;
 }
 
 std::vector<std::string> TRecentSpeakers::Nicks() const {
-    std::vector<const Entry*> order;
-    order.reserve(entries_.size());
-    for (const Entry& e : entries_)
-        order.push_back(&e);
+    std::vector<std::size_t> order(nicks_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::sort(order.begin(), order.end(),
-              [](const Entry* a, const Entry* b) { return a->stamp > b->stamp; });
+              [&](std::size_t a, std::size_t b) { return stamps_[a] > stamps_[b]; });
     std::vector<std::string> nicks;
     nicks.reserve(order.size());
-    for (const Entry* e : order)
-        nicks.push_back(e->nick);
+    for (const std::size_t i : order)
+        nicks.push_back(nicks_[i]);
     return nicks;
 }
 

@@ -56,12 +56,12 @@ public:
 
 private:
     // In no order: each line received marks its speaker with the next stamp, and only asking
-    // for the nicks sorts them, so a line moves nothing.
-    struct Entry {
-        std::string nick;
-        std::uint64_t stamp = 0;
-    };
-    std::vector<Entry> entries_;
+    // for the nicks sorts them, so a line moves nothing. Entry i is nicks_[i], stamps_[i] and
+    // keys_[i], the nick's hash without regard to A-Z case: each line's speaker is looked for
+    // among the keys alone, and a full list's oldest among the stamps alone.
+    std::vector<std::string> nicks_;
+    std::vector<std::uint64_t> stamps_;
+    std::vector<std::uint32_t> keys_;
     std::uint64_t lastStamp_ = 0;
 };
 

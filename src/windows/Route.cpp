@@ -9,7 +9,8 @@
 namespace windows {
 
 bool NameMatches(std::string_view windowName, std::string_view name) {
-    return irc::session().Features.SameName(windowName, name);
+    // Names arrive lowercased as windows keep theirs, so most are equal byte for byte.
+    return windowName == name || irc::session().Features.SameName(windowName, name);
 }
 
 tv::TView* SendToDesktop(std::uint16_t command, void* info) {

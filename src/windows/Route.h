@@ -3,6 +3,7 @@
 #include "base/ShortString.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tv {
@@ -25,6 +26,8 @@ struct TRouteInfo {
     base::String Target;
     const base::String* Prefix = nullptr;
     base::String* Text = nullptr;
+    // For cmTargetText: whether Text as offered names the user, when the sender has searched it.
+    std::optional<bool> MentionsUser;
 };
 
 // The one name comparison: equal after lowercasing A-Z.

@@ -31,15 +31,21 @@ base::String Key(std::string_view name) {
     return widest.FoldName(name);
 }
 
+tv::TView* OfferTo(TSessionWindow* window, std::uint16_t command, void* info) {
+    return Reachable(window) ? tv::Message(window, tv::evBroadcast, command, info) : nullptr;
+}
+
 } // namespace
 
 void TSessionIndex::Add(TSessionWindow* window) {
+    lastNamed_ = nullptr;
     byName_[Key(window->Name.view()).str()].push_back(window);
     if (window->NamesList != nullptr)
         channels_.push_back(window);
 }
 
 void TSessionIndex::Remove(TSessionWindow* window) {
+    lastNamed_ = nullptr;
     const auto found = byName_.find(Key(window->Name.view()).view());
     if (found != byName_.end()) {
         Erase(found->second, window);
@@ -49,12 +55,23 @@ void TSessionIndex::Remove(TSessionWindow* window) {
     Erase(channels_, window);
 }
 
-tv::TView* TSessionIndex::OfferToNamed(std::uint16_t command, std::string_view name,
-                                       void* info) const {
+const TSessionIndex::Windows* TSessionIndex::Named(std::string_view name) const {
+    if (lastNamed_ != nullptr && name == lastName_)
+        return lastNamed_;
     const auto found = byName_.find(Key(name).view());
     if (found == byName_.end())
         return nullptr;
-    return OfferInOrder(command, found->second, info, [&](const TSessionWindow& window) {
+    lastName_.assign(name);
+    lastNamed_ = &found->second;
+    return lastNamed_;
+}
+
+tv::TView* TSessionIndex::OfferToNamed(std::uint16_t command, std::string_view name,
+                                       void* info) const {
+    const Windows* windows = Named(name);
+    if (windows == nullptr)
+        return nullptr;
+    return OfferInOrder(command, *windows, info, [&](const TSessionWindow& window) {
         return NameMatches(window.Name, name);
     });
 }
@@ -66,17 +83,16 @@ tv::TView* TSessionIndex::OfferToChannels(std::uint16_t command, void* info) con
 
 tv::TView* TSessionIndex::OfferInOrder(std::uint16_t command, const Windows& windows, void* info,
                                        const Member& member) {
-    // A copy: a window may close, or open another, while it handles the broadcast. Deletions
+    // Over a copy: a window may close, or open another, while it handles the broadcast. Deletions
     // wait for the end of the scope, and a window taken off the desktop meanwhile is skipped,
     // as the desktop's own broadcast would skip it.
     const tv::TDeliveryScope scope;
-    const Windows order = windows.size() == 1 ? windows : FrontToBack(member);
-    for (TSessionWindow* window : order) {
-        if (!Reachable(window))
-            continue;
-        if (tv::TView* taker = tv::Message(window, tv::evBroadcast, command, info))
+    // A name with one window, the common case, needs no order and no copy of the list.
+    if (windows.size() == 1)
+        return OfferTo(windows.front(), command, info);
+    for (TSessionWindow* window : FrontToBack(member))
+        if (tv::TView* taker = OfferTo(window, command, info))
             return taker;
-    }
     return nullptr;
 }
 

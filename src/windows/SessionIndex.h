@@ -45,9 +45,15 @@ private:
     static tv::TView* OfferInOrder(std::uint16_t command, const Windows& windows, void* info,
                                    const Member& member);
     static Windows FrontToBack(const Member& member);
+    // The windows filed under the key of `name`, or nullptr.
+    const Windows* Named(std::string_view name) const;
 
     std::unordered_map<std::string, Windows, Hash, std::equal_to<>> byName_;
     Windows channels_;
+    // The name looked up last and what it found, as a flood goes to one name line after line;
+    // forgotten whenever a window comes or goes.
+    mutable std::string lastName_;
+    mutable const Windows* lastNamed_ = nullptr;
 };
 
 // The program's one index of session windows.

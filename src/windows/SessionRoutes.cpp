@@ -4,6 +4,7 @@
 #include "windows/SessionIndex.h"
 #include "windows/SessionWindow.h"
 
+#include <optional>
 #include <utility>
 
 namespace windows {
@@ -25,6 +26,16 @@ void Offer(std::uint16_t command, std::string_view target, std::string_view text
         Sessions().OfferToNamed(command, route.Target.view(), &route);
 }
 
+bool OfferDisplayLine(std::string_view name, const base::String& prefix, base::String& text,
+                      std::optional<bool> mentionsUser) {
+    TRouteInfo route;
+    route.Target = name;
+    route.Prefix = &prefix;
+    route.Text = &text;
+    route.MentionsUser = mentionsUser;
+    return Sessions().OfferToNamed(cmTargetText, route.Target.view(), &route) != nullptr;
+}
+
 } // namespace
 
 TSessionRoutes::TSessionRoutes(std::function<void()> connectionEnded)
@@ -32,11 +43,12 @@ TSessionRoutes::TSessionRoutes(std::function<void()> connectionEnded)
 
 bool TSessionRoutes::OfferText(std::string_view name, const base::String& prefix,
                                base::String& text) {
-    TRouteInfo route;
-    route.Target = name;
-    route.Prefix = &prefix;
-    route.Text = &text;
-    return Sessions().OfferToNamed(cmTargetText, route.Target.view(), &route) != nullptr;
+    return OfferDisplayLine(name, prefix, text, std::nullopt);
+}
+
+bool TSessionRoutes::OfferMessage(std::string_view name, const base::String& prefix,
+                                  base::String& text, bool mentionsUser) {
+    return OfferDisplayLine(name, prefix, text, mentionsUser);
 }
 
 void TSessionRoutes::ShowRawLine(const base::String& text) {

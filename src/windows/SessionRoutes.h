@@ -15,6 +15,8 @@ public:
     explicit TSessionRoutes(std::function<void()> connectionEnded = {});
 
     bool OfferText(std::string_view name, const base::String& prefix, base::String& text) override;
+    bool OfferMessage(std::string_view name, const base::String& prefix, base::String& text,
+                      bool mentionsUser) override;
     void ShowRawLine(const base::String& text) override;
     void OpenSession(std::string_view title, std::string_view name, irc::TOpenedBy by) override;
     bool SessionExists(std::string_view name) override;

@@ -65,7 +65,9 @@ std::string_view SpeakerOf(std::string_view prefix) {
     if (prefix.size() < 4 || !prefix.starts_with('(') || !prefix.ends_with(") "))
         return {};
     const std::string_view nick = prefix.substr(1, prefix.size() - 3);
-    return nick.find_first_of(". ") == std::string_view::npos ? nick : std::string_view();
+    const bool plain =
+        std::none_of(nick.begin(), nick.end(), [](char c) { return c == '.' || c == ' '; });
+    return plain ? nick : std::string_view();
 }
 
 // The prefix of a message's further lines: blanks as wide as the first line's.
@@ -451,14 +453,16 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
     const TRouteInfo* route = RouteOf(event);
     if (route == nullptr || !NameMatches(Name, route->Target))
         return;
-    const base::String prefix = base::StrOf(route->Prefix);
-    speakers_.Spoke(SpeakerOf(prefix));
+    const std::string_view prefix = route->Prefix != nullptr ? route->Prefix->view() : "";
+    const std::string_view speaker = SpeakerOf(prefix);
+    speakers_.Spoke(speaker);
     base::String none;
     base::String& text = route->Text != nullptr ? *route->Text : none;
-    SortLine(prefix, text);
+    SortLine(speaker, prefix, text, route->MentionsUser);
     // Only with logging on is the offered text kept, to be logged whole.
-    std::optional<base::String> offered;
-    if (logbook::logBook() != nullptr)
+    const bool logged = logbook::logBook() != nullptr;
+    base::String offered;
+    if (logged)
         offered = text;
     // The prefix takes the columns it is drawn in, and the line with it keeps to the bound on
     // a stored line, so a piece of many-byte characters is never cut off after wrapping.
@@ -480,8 +484,8 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
               line.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     const std::string_view composed(line.data(), prefix.size() + piece.size());
     AddStamped(composed, lineLevel_ == TActivity::Mention ? TLineKind::Mention : TLineKind::Plain);
-    if (offered)
-        log_.Offered(Name, prefix, *offered, text);
+    if (logged)
+        log_.Offered(Name, prefix, offered, text);
     NoteActivity(lineLevel_);
     ClearEvent(event);
 }
@@ -489,8 +493,8 @@ void TSessionWindow::TargetText(tv::TEvent& event) {
 // A message from someone else that names the user is a mention in every line it takes; in a
 // conversation window any message is private. Of a long message that is still arriving, the
 // lines from the part that names the user on are mentions.
-void TSessionWindow::SortLine(std::string_view prefix, std::string_view text) {
-    const std::string_view speaker = SpeakerOf(prefix);
+void TSessionWindow::SortLine(std::string_view speaker, std::string_view prefix,
+                              std::string_view text, std::optional<bool> mentionsUser) {
     if (!speaker.empty()) {
         inMessage_ = !base::SameName(speaker, irc::NickName);
         lineLevel_ = inMessage_ && IsQuery() ? TActivity::Private : TActivity::Text;
@@ -498,7 +502,8 @@ void TSessionWindow::SortLine(std::string_view prefix, std::string_view text) {
         inMessage_ = false;
         lineLevel_ = TActivity::Text;
     }
-    if (inMessage_ && lineLevel_ != TActivity::Mention && base::MentionsNick(text, irc::NickName))
+    if (inMessage_ && lineLevel_ != TActivity::Mention &&
+        (mentionsUser ? *mentionsUser : base::MentionsNick(text, irc::NickName)))
         lineLevel_ = TActivity::Mention;
 }
 

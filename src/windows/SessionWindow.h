@@ -11,6 +11,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,9 +92,11 @@ private:
     void ToggleNames();
     void FindCommand(tv::TEvent& event);
     void AddStamped(std::string_view line, TLineKind kind);
-    // Sorts a line of offered text: a message from someone else, the rest of the one before,
-    // or anything else; `text` is all the offered text.
-    void SortLine(std::string_view prefix, std::string_view text);
+    // Sorts a line of offered text: a message from someone else (`speaker`, the nick of its
+    // prefix), the rest of the one before, or anything else; `text` is all the offered text, and
+    // `mentionsUser` whether it names the user when the sender has already searched it.
+    void SortLine(std::string_view speaker, std::string_view prefix, std::string_view text,
+                  std::optional<bool> mentionsUser);
     void NoteActivity(TActivity level);
     void HandleBroadcast(tv::TEvent& event);
 

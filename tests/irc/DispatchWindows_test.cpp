@@ -45,6 +45,38 @@ TEST(Dispatch, ALongChannelMessageIsShownCompletelyWithIndentedContinuations) {
     EXPECT_THAT(t.Shown(""), IsEmpty());
 }
 
+// A message naming the user rings once and is highlighted on every line it takes; one that does
+// not, or the user's own, does neither.
+TEST(Dispatch, AMessageNamingTheUserRingsOnceAndIsHighlightedOnEachOfItsLines) {
+    const std::string filler(70, 'x');
+    struct Case {
+        std::string line;
+        bool highlighted;
+        int beeps;
+    };
+    const Case cases[] = {
+        {":bob!b@h PRIVMSG #chat :hey me, look", true, 1},
+        {":bob!b@h PRIVMSG #chat :ME: look", true, 1},
+        {":bob!b@h PRIVMSG #chat :meet the team", false, 0},
+        {":bob!b@h PRIVMSG #chat :" + filler + " " + filler + " me", true, 1},
+        {":bob!b@h PRIVMSG #chat :" + filler + " " + filler + " meet", false, 0},
+        {":bob!b@h PRIVMSG #chat :\x02me\x02 in bold", true, 1},
+        {":me!u@h PRIVMSG #chat :me talking of me", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SessionTranscript t;
+        t.Receive(":me!u@h JOIN #chat");
+        const int before = t.Window("#chat")->LineView->LineCount();
+        t.Receive(c.line);
+        const windows::TLineView& view = *t.Window("#chat")->LineView;
+        ASSERT_GT(view.LineCount(), before);
+        for (int row = before; row < view.LineCount(); ++row)
+            EXPECT_EQ(view.KindAt(row) == windows::TLineKind::Mention, c.highlighted) << row;
+        EXPECT_EQ(t.speaker.beeps, c.beeps);
+    }
+}
+
 TEST(DispatchNames, ANamesReplyListsOpsThenVoicedThenTheRestWithTheirMarks) {
     SessionTranscript t;
     t.Receive(":me!u@h JOIN #chat");

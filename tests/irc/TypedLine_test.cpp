@@ -172,4 +172,18 @@ TEST_F(TypedLineTest, AnEchoWithoutItsWindowGoesToTheSessionWindow) {
     EXPECT_THAT(Shown(""), ElementsAre("<me> still there?"));
 }
 
+// A message to a target longer than a stored line, in many-byte characters: the echo's prefix
+// naming it is cut between characters, so the window is given only whole ones.
+TEST_F(TypedLineTest, AnEchoNamingAVeryLongTargetIsCutBetweenCharacters) {
+    std::string target = "b";
+    for (int i = 0; i < 100; ++i)
+        target += "\xE2\x82\xAC"; // the euro sign, three bytes
+    SendTypedLine("", "/msg " + target + " hi");
+    std::string whole = "-> *b";
+    for (int i = 0; i < 83; ++i)
+        whole += "\xE2\x82\xAC";
+    // 254 bytes of prefix, then as much of the text as a stored line still holds.
+    EXPECT_THAT(Shown(""), ElementsAre(whole + "h"));
+}
+
 } // namespace

@@ -3,7 +3,10 @@
 #include "tv/Window.h"
 #include "windows/LineView.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace windowstest {
 namespace {
@@ -69,6 +72,47 @@ TEST_F(LineViewTest, TheLineAfterTheLimitReplacesTheOldestInPlace) {
     // The store was made with its final room and never grew.
     EXPECT_EQ(v.Lines->Limit(), 256);
     EXPECT_EQ(v.Lines->Count(), 200);
+}
+
+// Once the ring is full each line takes the oldest one's slot, in its bytes when they have room:
+// lines longer and shorter than the ones they replace, empty ones and ones past the bound all
+// read back as they were added, with their kinds.
+TEST_F(LineViewTest, LinesOfEveryLengthReadBackAsTheRingTurns) {
+    TLineView& v = MakeView(3);
+    const std::size_t lengths[] = {200, 5, 0, 300, 1, 30, 0, 0, 255, 23, 24, 25, 40, 41, 2, 120};
+    std::vector<std::pair<std::string, windows::TLineKind>> added;
+    for (int turn = 0; turn < 3; ++turn) {
+        for (std::size_t i = 0; i < std::size(lengths); ++i) {
+            std::string line(lengths[i], static_cast<char>('a' + (i + turn) % 26));
+            if (!line.empty())
+                line[0] = static_cast<char>('0' + turn);
+            const auto kind =
+                (i + turn) % 2 == 0 ? windows::TLineKind::Mention : windows::TLineKind::Plain;
+            v.AddLine(line, kind);
+            line.resize(std::min<std::size_t>(line.size(), 255));
+            added.emplace_back(line, line.empty() ? windows::TLineKind::Plain : kind);
+            const int kept = std::min<int>(3, static_cast<int>(added.size()));
+            ASSERT_EQ(v.LineCount(), kept);
+            for (int row = 0; row < kept; ++row) {
+                const auto& [text, k] = added[added.size() - static_cast<std::size_t>(kept - row)];
+                EXPECT_EQ(v.LineAt(row), text)
+                    << "turn " << turn << " line " << i << " row " << row;
+                EXPECT_EQ(v.KindAt(row), k) << "turn " << turn << " line " << i << " row " << row;
+            }
+        }
+    }
+}
+
+// The note over the kept lines of a listing counts every line dropped, read between drops.
+TEST_F(LineViewTest, TheDroppedLinesNoteKeepsCount) {
+    TLineView& v = MakeView(2);
+    v.ShowDropped = true;
+    AddLines(0, 3);
+    EXPECT_EQ(v.LineAt(0), "-- 1 earlier lines dropped (2 are kept)");
+    AddLines(3, 5);
+    EXPECT_EQ(v.LineAt(0), "-- 3 earlier lines dropped (2 are kept)");
+    EXPECT_EQ(v.LineAt(1), Line(3));
+    EXPECT_EQ(Row(0), Padded("-- 3 earlier lines d"));
 }
 
 TEST_F(LineViewTest, FewLinesDrawFromTheTopAndEmptyLinesStayBlank) {
