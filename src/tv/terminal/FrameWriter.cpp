@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <type_traits>
 
 namespace tv {
 
@@ -90,6 +92,13 @@ void AppendNumber(std::string& out, int n) {
     out.append(digits, end);
 }
 
+// Cells are compared as bytes: they have no padding, so equal bytes are equal cells, and one
+// memcmp over a row is far cheaper than comparing it member by member.
+static_assert(std::has_unique_object_representations_v<TScreenCell>);
+bool SameCells(const TScreenCell* a, const TScreenCell* b, std::size_t count) {
+    return std::memcmp(a, b, count * sizeof(TScreenCell)) == 0;
+}
+
 bool PlainAscii(const TScreenCell& cell) {
     return cell.ch >= 0x20 && cell.ch < 0x7F && cell.mark == 0 && cell.width == 1 &&
            !(cell.Styled() && (cell.style & csStrike) != 0);
@@ -165,10 +174,9 @@ std::string_view FrameWriter::Frame(const TScreenBuffer& screen, TPoint size, bo
             continue; // not written since the last frame, so still what was shown
         }
         const TScreenCell* now = screen.row(y);
-        const TScreenCell* before = std::as_const(shown_).row(y);
-        if (full || !std::equal(now, now + rowCells, before)) {
+        if (full || !SameCells(now, std::as_const(shown_).row(y), rowCells)) {
             DrawRow(screen, y, width, full);
-            std::copy(now, now + rowCells, shown_.row(y));
+            std::memcpy(shown_.row(y), now, rowCells * sizeof(TScreenCell));
         }
     }
     shownValid_ = true;
@@ -192,7 +200,7 @@ void FrameWriter::DrawRow(const TScreenBuffer& screen, int y, int width, bool fu
     while (x < width) {
         const TScreenCell& cell = now[x];
         const bool wide = cell.width == 2 && x + 1 < bufferWidth;
-        if (full || cell != before[x] || (wide && now[x + 1] != before[x + 1])) {
+        if (full || !SameCells(&cell, &before[x], wide ? 2 : 1)) {
             DrawCell(x, y, cell, width - x);
             ++cellsDrawn_;
         }
