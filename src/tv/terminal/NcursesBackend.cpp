@@ -104,6 +104,7 @@ struct NcursesBackend::Impl {
     bool compareAll = false; // a frame was skipped, so rows may differ without a change mark
     FdByteSource source;
     KeyDecoder decoder;
+    int cellsDrawn = 0; // by the last Flush
     bool resizePending = false;
     bool suspended = false;
     std::string leave; // what TerminalRestore writes to hand the terminal back
@@ -259,6 +260,7 @@ TPoint NcursesBackend::ScreenSize() const {
 
 void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
     Impl& m = *impl_;
+    m.cellsDrawn = 0;
     if (m.suspended) {
         return;
     }
@@ -275,6 +277,7 @@ void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool curs
     const std::string_view frame =
         m.writer->Frame(screen, {COLS, LINES}, m.compareAll, cursor, cursorVisible);
     m.compareAll = false;
+    m.cellsDrawn = m.writer->CellsDrawn();
     if (cancel) {
         m.held->Send(std::string(cancelSequence) + std::string(frame));
     } else if (!frame.empty()) {
@@ -291,7 +294,7 @@ void NcursesBackend::WriteHeldOutput() {
 }
 
 int NcursesBackend::CellsDrawnLastFlush() const {
-    return impl_->writer->CellsDrawn();
+    return impl_->cellsDrawn;
 }
 
 bool NcursesBackend::SetLineCount(int lines) {
