@@ -3,7 +3,7 @@
 # checks) and the demo need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux ngircd znc python3 clang libclang-rt-14-dev valgrind
+          libbenchmark-dev tmux ngircd inspircd znc python3 clang libclang-rt-14-dev valgrind
           libssl-dev openssl groff-base man-db dpkg-dev binutils
           clang-format clang-tidy git)
 missing=()
@@ -16,9 +16,9 @@ sudo=""
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-# ngircd's package starts a system-wide server on port 6667, and znc's installs a service that
-# may start with the system; the tests start their own.
-for service in ngircd znc; do
+# The ngircd and inspircd packages start system-wide servers on port 6667, and znc's installs a
+# service that may start with the system; the tests start their own.
+for service in ngircd inspircd znc; do
   if command -v systemctl >/dev/null 2>&1; then
     $sudo systemctl disable --now "$service" >/dev/null 2>&1 || true
   fi

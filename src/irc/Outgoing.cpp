@@ -78,6 +78,10 @@ void SendParts(std::initializer_list<std::string_view> parts) {
 void SendLineFrom(std::string_view window, std::string_view text) {
     const std::string whole = WithoutLineEnds(text);
     const std::string_view line = CutAtCharacter(whole, MaxLineBytes);
+    if (registration().AwaitingWelcome() && NeedsWelcome(line)) {
+        registration().HoldForWelcome(window, line);
+        return;
+    }
     const SendClass kind = SendClassOf(line);
     if (kind == SendClass::Unpaced)
         Link.userQuit = true;

@@ -63,13 +63,18 @@ void TRegistration::AfterWelcome(std::vector<std::string> lines) {
             SendLine(line);
         return;
     }
-    afterWelcome_.insert(afterWelcome_.end(), lines.begin(), lines.end());
+    for (std::string& line : lines)
+        afterWelcome_.push_back({"", std::move(line)});
+}
+
+void TRegistration::HoldForWelcome(std::string_view window, std::string_view line) {
+    afterWelcome_.push_back({std::string(window), std::string(line)});
 }
 
 void TRegistration::Welcomed() {
     registered_ = true;
-    for (const std::string& line : std::exchange(afterWelcome_, {}))
-        SendLine(line);
+    for (const HeldLine& line : std::exchange(afterWelcome_, {}))
+        SendLineFrom(line.window, line.text);
 }
 
 bool TRegistration::Take(TIrcLine& line) {

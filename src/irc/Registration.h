@@ -31,6 +31,10 @@ public:
     // holds the registration for CAP answers them with "451 not registered" before it. They go
     // at the welcome, or at once when no login is waiting for one.
     void AfterWelcome(std::vector<std::string> lines);
+    // A line typed in window `window` before the welcome; it goes, in order, at the welcome.
+    void HoldForWelcome(std::string_view window, std::string_view line);
+    // Between the start of a login and its welcome.
+    bool AwaitingWelcome() const { return !registered_; }
     // Called on every receive step: gives up on an answer that is overdue.
     void Tick();
     // Forgets everything, as before a first connection (tests).
@@ -63,7 +67,11 @@ private:
     std::int64_t deadlineMs_ = -1;
     // False from the start of a login until its welcome.
     bool registered_ = true;
-    std::vector<std::string> afterWelcome_;
+    struct HeldLine {
+        std::string window;
+        std::string text;
+    };
+    std::vector<HeldLine> afterWelcome_;
 };
 
 // The login of the one server connection.

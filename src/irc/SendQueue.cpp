@@ -7,20 +7,31 @@
 
 namespace irc {
 
-SendClass SendClassOf(std::string_view line) {
+namespace {
+
+// Whether the line's command is `command` (given in capitals), in any case.
+bool CommandIs(std::string_view line, std::string_view command) {
     const std::string_view word = line.substr(0, line.find(' '));
-    const auto is = [word](std::string_view command) {
-        return word.size() == command.size() &&
-               std::equal(word.begin(), word.end(), command.begin(),
-                          [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
-    };
-    if (is("PONG"))
+    return word.size() == command.size() &&
+           std::equal(word.begin(), word.end(), command.begin(),
+                      [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+}
+
+} // namespace
+
+SendClass SendClassOf(std::string_view line) {
+    if (CommandIs(line, "PONG"))
         return SendClass::Urgent;
-    if (is("QUIT"))
+    if (CommandIs(line, "QUIT"))
         return SendClass::Unpaced;
-    if (is("CAP") || is("AUTHENTICATE") || is("PASS"))
+    if (CommandIs(line, "CAP") || CommandIs(line, "AUTHENTICATE") || CommandIs(line, "PASS"))
         return SendClass::Login;
     return SendClass::Paced;
+}
+
+bool NeedsWelcome(std::string_view line) {
+    return SendClassOf(line) == SendClass::Paced && !CommandIs(line, "NICK") &&
+           !CommandIs(line, "USER") && !CommandIs(line, "PING");
 }
 
 void SendQueue::Push(std::string_view text, std::string_view window, SendClass kind) {

@@ -17,6 +17,9 @@ namespace irc {
 enum class SendClass { Urgent, Unpaced, Login, Paced };
 
 SendClass SendClassOf(std::string_view line);
+// Whether the server takes the line only from a registered client: a JOIN or a message typed
+// before the welcome would be answered "451 not registered" and lost.
+bool NeedsWelcome(std::string_view line);
 
 // The lines waiting to go to the server, in memory of our own. Urgent and unpaced lines go
 // first, in the order given; paced lines leave at the rate servers accept: a burst, then one

@@ -1,11 +1,12 @@
-"""The whole program in tmux at 80 x 25 against a private ngircd on loopback, with a second
-user played over a plain socket. The binary comes from ZIRC_BINARY."""
+"""The whole program in tmux at 80 x 25 against a private IRC server on loopback (ngircd, or
+the server ZIRC_E2E_SERVER names), with a second user played over a plain socket. The binary
+comes from ZIRC_BINARY."""
 
 import os
 import re
 import unittest
 
-from e2e_harness import (Client, IrcServer, Peer, make_home, remove_home, wait_until,
+from e2e_harness import (Client, Peer, chosen_server, make_home, remove_home, wait_until,
                          write_config, write_params)
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
@@ -20,7 +21,7 @@ class ClientTestCase(unittest.TestCase):
         self.assertTrue(os.access(BINARY, os.X_OK), "ZIRC_BINARY is not an executable")
         self.home = make_home()
         self.addCleanup(remove_home, self.home)
-        self.server = IrcServer(self.home).start()
+        self.server = chosen_server(self.home).start()
         self.addCleanup(self.server.stop)
         self.peers = []
         self.client = None
@@ -66,9 +67,9 @@ class ClientTestCase(unittest.TestCase):
         c = self.client
         c.keys("F3")
         c.wait_for_text("Enter channel to join")
-        c.type(IrcServer.CHANNEL)
+        c.type(self.server.CHANNEL)
         c.keys("Enter")
-        c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC)
+        c.wait_for_text(self.server.CHANNEL + " - " + self.server.TOPIC)
 
     def activity(self):
         """The window numbers in the status line's activity list."""
@@ -133,21 +134,21 @@ class StartupTest(ClientTestCase):
 class ChannelTest(ClientTestCase):
     def test_join_talk_see_a_nick_change_and_part(self):
         bob = self.peer("bob")
-        bob.send("JOIN " + IrcServer.CHANNEL)
+        bob.send("JOIN " + self.server.CHANNEL)
         bob.expect(" 366 ")
         c = self.start_client()
         self.join_channel()
         c.wait_for_text("bob")  # the names list
-        bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+        bob.expect(r"JOIN :?" + self.server.CHANNEL)
 
-        bob.send("PRIVMSG %s :hello from bob" % IrcServer.CHANNEL)
+        bob.send("PRIVMSG %s :hello from bob" % self.server.CHANNEL)
         c.wait_for_text("(bob) hello from bob")
         self.assertGreater(self.window_row("(bob) hello from bob"),
-                           self.window_row(IrcServer.TOPIC))
+                           self.window_row(self.server.TOPIC))
 
         c.type("hi there bob")
         c.keys("Enter")
-        bob.expect(r":annie!\S+ PRIVMSG %s :hi there bob" % IrcServer.CHANNEL)
+        bob.expect(r":annie!\S+ PRIVMSG %s :hi there bob" % self.server.CHANNEL)
         c.wait_for_text("<annie> hi there bob")
 
         bob.send("NICK bobby")
@@ -155,28 +156,28 @@ class ChannelTest(ClientTestCase):
         self.assertNotIn("nicknames to :bobby", c.screen())
 
         c.keys("M-F3")
-        bob.expect(r":annie!\S+ PART %s" % IrcServer.CHANNEL)
-        c.wait_gone(IrcServer.TOPIC)
+        bob.expect(r":annie!\S+ PART :?%s" % self.server.CHANNEL)
+        c.wait_gone(self.server.TOPIC)
         c.wait_for_text("IRC session")
 
     def test_a_pasted_block_goes_out_line_by_line_and_its_last_line_stays_typed(self):
         bob = self.peer("bob")
-        bob.send("JOIN " + IrcServer.CHANNEL)
+        bob.send("JOIN " + self.server.CHANNEL)
         bob.expect(" 366 ")
         c = self.start_client()
         self.join_channel()
-        bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+        bob.expect(r"JOIN :?" + self.server.CHANNEL)
         c.tmux("set-buffer", "-b", "zpaste", "pasted one\npasted two\nstill typing")
         c.tmux("paste-buffer", "-p", "-b", "zpaste", "-t", "main")
-        bob.expect(r":annie!\S+ PRIVMSG %s :pasted one$" % IrcServer.CHANNEL)
-        bob.expect(r":annie!\S+ PRIVMSG %s :pasted two$" % IrcServer.CHANNEL)
+        bob.expect(r":annie!\S+ PRIVMSG %s :pasted one$" % self.server.CHANNEL)
+        bob.expect(r":annie!\S+ PRIVMSG %s :pasted two$" % self.server.CHANNEL)
         c.wait_for_text("<annie> pasted two")
         c.wait_for_text("still typing")
         self.assertNotIn("<annie> still typing", c.screen())
 
     def test_a_private_message_opens_a_query_window_and_replies_go_back(self):
         bob = self.peer("bob")
-        bob.send("JOIN " + IrcServer.CHANNEL)
+        bob.send("JOIN " + self.server.CHANNEL)
         bob.expect(" 366 ")
         c = self.start_client()
         self.join_channel()
@@ -186,13 +187,13 @@ class ChannelTest(ClientTestCase):
         c.wait_for_text("half a ")
         bob.send("PRIVMSG annie :psst, annie")
         # The server keeps the order: once this is shown, the private message was handled.
-        bob.send("PRIVMSG %s :after the whisper" % IrcServer.CHANNEL)
+        bob.send("PRIVMSG %s :after the whisper" % self.server.CHANNEL)
         c.wait_for_text("(bob) after the whisper")
         self.wait_activity(lambda act: 3 in act, "window 3 in the activity list")
         self.assertNotIn("psst", c.screen())
         c.type("line")
         c.keys("Enter")
-        bob.expect(r":annie!\S+ PRIVMSG %s :half a line" % IrcServer.CHANNEL)
+        bob.expect(r":annie!\S+ PRIVMSG %s :half a line" % self.server.CHANNEL)
         c.wait_for_text("<annie> half a line")
         # Alt-3 brings bob's window to the front; a reply there goes to him.
         c.keys("M-3")
@@ -249,7 +250,7 @@ class ReconnectTest(ClientTestCase):
         carol = self.peer("carol")
 
         def rejoined():
-            carol.send("NAMES " + IrcServer.CHANNEL)
+            carol.send("NAMES " + self.server.CHANNEL)
             try:
                 carol.expect(r" 353 [^:]*:(.* )?[@+]?%s( |$)" % self.nick, timeout=1)
                 return True
@@ -257,9 +258,9 @@ class ReconnectTest(ClientTestCase):
                 return False
 
         # The first pause is 5 s and up to a fifth more.
-        wait_until(rejoined, "the client back in " + IrcServer.CHANNEL, timeout=20)
-        self.assertIn(IrcServer.CHANNEL + " - " + IrcServer.TOPIC, c.screen())
-        carol.send("PRIVMSG %s :welcome back" % IrcServer.CHANNEL)
+        wait_until(rejoined, "the client back in " + self.server.CHANNEL, timeout=20)
+        self.assertIn(self.server.CHANNEL + " - " + self.server.TOPIC, c.screen())
+        carol.send("PRIVMSG %s :welcome back" % self.server.CHANNEL)
         c.wait_for_text("welcome back")
 
 
@@ -269,7 +270,7 @@ class ScreenTest(ClientTestCase):
         c = self.start_client()
         self.logged_in(bob)
         self.join_channel()
-        bob.send("PRIVMSG %s :before the resize" % IrcServer.CHANNEL)
+        bob.send("PRIVMSG %s :before the resize" % self.server.CHANNEL)
         c.wait_for_text("(bob) before the resize")
         c.resize(100, 30)
 
@@ -284,10 +285,10 @@ class ScreenTest(ClientTestCase):
             self.fail("not redrawn at 100 x 30:\n" + c.screen())
         screen = c.screen()
         self.assertIn("IRC session", screen)
-        self.assertIn(IrcServer.CHANNEL + " - " + IrcServer.TOPIC, screen)
+        self.assertIn(self.server.CHANNEL + " - " + self.server.TOPIC, screen)
         self.assertIn("(bob) before the resize", screen)
         # The channel window, in the lower half, still reaches the right edge.
-        channel_row = c.rows()[self.window_row(IrcServer.TOPIC)]
+        channel_row = c.rows()[self.window_row(self.server.TOPIC)]
         self.assertGreater(len(channel_row.rstrip()), 90, channel_row)
 
 

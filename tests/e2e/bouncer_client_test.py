@@ -7,13 +7,11 @@ import hashlib
 import os
 import re
 import shutil
-import socket
 import subprocess
 import tempfile
-import time
 import unittest
 
-from e2e_harness import (Client, IrcServer, Peer, free_loopback_port, make_home, remove_home,
+from e2e_harness import (Client, IrcServer, Peer, ServerProcess, make_home, remove_home,
                          wait_until, write_config, write_params)
 
 BINARY = os.environ.get("ZIRC_BINARY", "")
@@ -35,41 +33,54 @@ def znc_version():
     return m.group(1) if m else None
 
 
-class Bouncer:
+class Bouncer(ServerProcess):
     """Our own znc with a private data folder: one user with a password, one network on the
     test's ngircd, a plain listener on a free loopback port."""
 
+    NAME = "znc"
+
     def __init__(self, folder, upstream):
+        super().__init__(folder)
         # A folder of its own beside the client's: when the test runs as root, znc runs as
         # nobody and must not reach the client's home.
         self.datadir = tempfile.mkdtemp(prefix="zirc-e2e-znc-")
         self.upstream = upstream
-        self.process = None
-        self.port = None
+        self.version = None
         self.log = os.path.join(folder, "znc.log")
 
     def start(self, version):
+        """True when znc runs and accepts connections."""
+        self.version = version
+        try:
+            super().start()
+            return True
+        except AssertionError:
+            return False
+
+    def _write_config(self):
         os.makedirs(os.path.join(self.datadir, "configs"), exist_ok=True)
-        for _ in range(5):
-            self.port = free_loopback_port()
-            with open(os.path.join(self.datadir, "configs", "znc.conf"), "w") as f:
-                f.write(self._config(version))
-            args = [ZNC, "--foreground", "--datadir", self.datadir]
-            # As root znc stalls for half a minute with a warning; a test container often runs
-            # as root, so znc gets the rights of nobody instead.
-            if os.geteuid() == 0:
-                for dirpath, _, files in os.walk(self.datadir):
-                    for name in [dirpath] + [os.path.join(dirpath, f) for f in files]:
-                        os.chown(name, NOBODY, NOBODY)
-                args = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY,
-                        "--clear-groups"] + args
-            with open(self.log, "w") as log:
-                self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log,
-                                                stderr=subprocess.STDOUT)
-            if self._accepts():
-                return True
-            self.stop()
-        return False
+        with open(os.path.join(self.datadir, "configs", "znc.conf"), "w") as f:
+            f.write(self._config(self.version))
+
+    def _command(self):
+        args = [ZNC, "--foreground", "--datadir", self.datadir]
+        # As root znc stalls for half a minute with a warning; a test container often runs as
+        # root, so znc gets the rights of nobody instead.
+        if os.geteuid() == 0:
+            for dirpath, _, files in os.walk(self.datadir):
+                for name in [dirpath] + [os.path.join(dirpath, f) for f in files]:
+                    os.chown(name, NOBODY, NOBODY)
+            args = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY,
+                    "--clear-groups"] + args
+        return args
+
+    def _spawn(self):
+        with open(self.log, "w") as log:
+            return subprocess.Popen(self._command(), stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=subprocess.STDOUT)
+
+    def _accepts(self, seconds=10):
+        return super()._accepts(seconds)
 
     def _config(self, version):
         salt = "zendrelsalt"
@@ -106,38 +117,12 @@ class Bouncer:
             "",
         ])
 
-    def _accepts(self):
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                return False
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.5).close()
-                return True
-            except OSError:
-                time.sleep(0.05)
-        return False
-
     def output(self):
         try:
             with open(self.log) as f:
                 return f.read()
         except FileNotFoundError:
             return ""
-
-    @property
-    def address(self):
-        return "127.0.0.1:%d" % self.port
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.process = None
 
     def remove(self):
         shutil.rmtree(self.datadir, ignore_errors=True)

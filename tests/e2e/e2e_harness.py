@@ -12,6 +12,7 @@ import socket
 import subprocess
 import tempfile
 import time
+import unittest
 import uuid
 
 WAIT_SECONDS = 15.0
@@ -36,11 +37,13 @@ def wait_until(predicate, what, timeout=WAIT_SECONDS):
         time.sleep(POLL_SECONDS)
 
 
-class IrcServer:
-    """Our own ngircd instance with a generated configuration and one pre-defined channel."""
+class ServerProcess:
+    """A server program of our own on a free loopback port with a generated configuration:
+    started, restarted on the same port as after a crash, stopped. Subclasses say how the
+    configuration is written and the program run."""
 
-    CHANNEL = "#zendrel"
-    TOPIC = "Zendrel test channel"
+    NAME = "server"
+    HOST = "127.0.0.1"
 
     def __init__(self, folder):
         self.folder = folder
@@ -49,33 +52,84 @@ class IrcServer:
 
     def start(self):
         for _ in range(5):
-            self.port = free_loopback_port()
-            conf = os.path.join(self.folder, "ngircd.conf")
-            with open(conf, "w") as f:
-                f.write(self._config())
-            self.process = subprocess.Popen(
-                ["ngircd", "--nodaemon", "--config", conf],
-                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.port = self._free_port()
+            self._write_config()
+            self.process = self._spawn()
             if self._accepts():
                 return self
             self.stop()
-        raise AssertionError("ngircd did not start")
+        raise AssertionError(self.NAME + " did not start")
 
     def restart(self):
-        """Stops the server and starts it again on the same port, as after a crash or an
-        upgrade: every connection is cut and nothing of the old session is kept."""
+        """Stops the server and starts it again on the same port: every connection is cut and
+        nothing of the old session is kept."""
         self.stop()
-        conf = os.path.join(self.folder, "ngircd.conf")
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            self.process = subprocess.Popen(
-                ["ngircd", "--nodaemon", "--config", conf],
-                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.process = self._spawn()
             if self._accepts():
                 return self
             self.stop()
             time.sleep(POLL_SECONDS)
-        raise AssertionError("ngircd did not start again")
+        raise AssertionError(self.NAME + " did not start again")
+
+    def _free_port(self):
+        return free_loopback_port()
+
+    def _write_config(self):
+        raise NotImplementedError
+
+    def _command(self):
+        raise NotImplementedError
+
+    def _spawn(self):
+        return subprocess.Popen(self._command(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _accepts(self, seconds=5):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                return False
+            try:
+                socket.create_connection((self.HOST, self.port), timeout=0.5).close()
+                return True
+            except OSError:
+                time.sleep(POLL_SECONDS)
+        return False
+
+    @property
+    def address(self):
+        host = "[%s]" % self.HOST if ":" in self.HOST else self.HOST
+        return "%s:%d" % (host, self.port)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+
+
+class IrcServer(ServerProcess):
+    """Our own ngircd instance with one pre-defined channel."""
+
+    NAME = "ngircd"
+    CHANNEL = "#zendrel"
+    TOPIC = "Zendrel test channel"
+
+    def _conf_path(self):
+        return os.path.join(self.folder, "ngircd.conf")
+
+    def _write_config(self):
+        with open(self._conf_path(), "w") as f:
+            f.write(self._config())
+
+    def _command(self):
+        return ["ngircd", "--nodaemon", "--config", self._conf_path()]
 
     def _config(self):
         return "\n".join([
@@ -83,7 +137,7 @@ class IrcServer:
             "Name = irc.zendrel.test",
             "Info = Zendrel test server",
             "AdminInfo1 = test", "AdminInfo2 = test", "AdminEMail = test@localhost",
-            "Listen = 127.0.0.1",
+            "Listen = " + self.HOST,
             "Ports = %d" % self.port,
             'MotdPhrase = "Welcome to the Zendrel test server"',
             "PidFile = " + os.path.join(self.folder, "ngircd.pid"),
@@ -97,31 +151,75 @@ class IrcServer:
             "",
         ])
 
-    def _accepts(self):
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                return False
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.5).close()
-                return True
-            except OSError:
-                time.sleep(POLL_SECONDS)
-        return False
+    @staticmethod
+    def quit_text(reason):
+        """How a user's quit reason reaches the client: this server quotes it."""
+        return '("%s")' % reason
 
-    @property
-    def address(self):
-        return "127.0.0.1:%d" % self.port
 
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.process = None
+class InspIrcServer(ServerProcess):
+    """Our own inspircd: the same channel and topic as the ngircd one. This server puts a colon
+    before whichever parameter comes last, which the client must read the same way."""
+
+    NAME = "inspircd"
+    CHANNEL = IrcServer.CHANNEL
+    TOPIC = IrcServer.TOPIC
+
+    def _conf_path(self):
+        return os.path.join(self.folder, "inspircd.conf")
+
+    def _write_config(self):
+        motd = os.path.join(self.folder, "inspircd.motd")
+        with open(motd, "w") as f:
+            f.write("Welcome to the Zendrel test server\n")
+        with open(self._conf_path(), "w") as f:
+            f.write(self._config(motd))
+
+    def _command(self):
+        command = ["inspircd", "--nofork", "--config=" + self._conf_path()]
+        # A test container often runs as root, which this server refuses unless told.
+        return command + (["--runasroot"] if os.geteuid() == 0 else [])
+
+    def _config(self, motd):
+        # No host name or ident look-ups (nothing leaves loopback) and no flood limits of its
+        # own: the tests measure the client's.
+        return "\n".join([
+            '<server name="irc.zendrel.test" description="Zendrel test server"'
+            ' network="ZendrelNet">',
+            '<admin name="test" nick="test" email="test@localhost">',
+            '<bind address="%s" port="%d" type="clients">' % (self.HOST, self.port),
+            '<connect allow="*" timeout="60" pingfreq="300" hardsendq="1048576"'
+            ' softsendq="65536" recvq="65536" threshold="1000" commandrate="100000"'
+            ' fakelag="no" localmax="1000" globalmax="1000" resolvehostnames="no"'
+            ' useident="no">',
+            '<dns server="127.0.0.1" timeout="1">',
+            '<pid file="%s">' % os.path.join(self.folder, "inspircd.pid"),
+            '<files motd="%s">' % motd,
+            '<options prefixquit="" syntaxhints="no">',
+            '<security hideserver="">',
+            '<performance quietbursts="yes" softlimit="1024" somaxconn="128">',
+            # A channel that outlives its users, with no modes, like the ngircd one: anyone may
+            # set its topic or talk to it from outside.
+            '<module name="permchannels">',
+            '<permchannels channel="%s" modes="" topic="%s">' % (self.CHANNEL, self.TOPIC),
+            "",
+        ])
+
+    @staticmethod
+    def quit_text(reason):
+        return "(%s)" % reason
+
+
+SERVERS = {"ngircd": IrcServer, "inspircd": InspIrcServer}
+
+
+def chosen_server(folder):
+    """The server the environment asks for (ZIRC_E2E_SERVER, ngircd by default); the test is
+    skipped with a message when its program is not installed."""
+    kind = SERVERS[os.environ.get("ZIRC_E2E_SERVER", "ngircd")]
+    if not shutil.which(kind.NAME):
+        raise unittest.SkipTest(kind.NAME + " is not installed")
+    return kind(folder)
 
 
 class Peer:

@@ -1,5 +1,6 @@
-"""Everyday IRC against a private ngircd: the nick the server gives us, names lists with their
-marks through joins, mode changes and quits. The binary comes from ZIRC_BINARY."""
+"""Everyday IRC against a private server (ngircd, or the one ZIRC_E2E_SERVER names): the nick
+the server gives us, names lists with their marks through joins, mode changes and quits. The
+binary comes from ZIRC_BINARY."""
 
 import re
 import unittest
@@ -74,8 +75,7 @@ class NamesListTest(ClientTestCase):
         self.wait_names(["@bob", "@carol", "+annie"])
 
         carol.send("QUIT :off to lunch")
-        # This server puts the reason in quotes of its own.
-        c.wait_for_text('-- carol has quit IRC ("off to lunch")')
+        c.wait_for_text("-- carol has quit IRC " + self.server.quit_text("off to lunch"))
         self.wait_names(["@bob", "+annie"])
         self.assertNotIn("carol", self.names_rows())
         bob.send("PART %s :see you" % self.CHANNEL)

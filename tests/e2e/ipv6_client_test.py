@@ -3,7 +3,6 @@ only, reached through a bracketed literal. Skipped where the machine has no [::1
 
 import os
 import socket
-import subprocess
 import unittest
 
 from e2e_harness import Client, IrcServer, Peer, make_home, remove_home, wait_until, write_params
@@ -25,34 +24,11 @@ def ipv6_loopback_port():
 class Ipv6IrcServer(IrcServer):
     """ngircd on [::1] alone, so a connection that arrives came over IPv6."""
 
-    def start(self):
-        for _ in range(5):
-            self.port = ipv6_loopback_port()
-            with open(os.path.join(self.folder, "ngircd.conf"), "w") as f:
-                f.write(self._config().replace("Listen = 127.0.0.1", "Listen = ::1"))
-            self.process = subprocess.Popen(
-                ["ngircd", "--nodaemon", "--config", os.path.join(self.folder, "ngircd.conf")],
-                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if self._accepts():
-                return self
-            self.stop()
-        raise AssertionError("ngircd did not start on [::1]")
+    NAME = "ngircd on [::1]"
+    HOST = "::1"
 
-    def _accepts(self):
-        def connects():
-            if self.process.poll() is not None:
-                return True
-            try:
-                socket.create_connection(("::1", self.port), timeout=0.5).close()
-                return True
-            except OSError:
-                return False
-        wait_until(connects, "ngircd on [::1]", timeout=5)
-        return self.process.poll() is None
-
-    @property
-    def address(self):
-        return "[::1]:%d" % self.port
+    def _free_port(self):
+        return ipv6_loopback_port()
 
 
 class Ipv6Peer(Peer):

@@ -91,6 +91,9 @@ TEST_F(LongLineTest, ComposedLinesRunPast255Bytes) {
     NickName = "me";
     SendLogin();
     SendPong(":" + std::string(400, 't'));
+    // The server's welcome, so the topic is not held for it.
+    driver.AddLine(":srv 001 me :Welcome");
+    ReceiveStep();
     SendTopic("#chat", std::string(300, 'x'));
     EXPECT_THAT(driver.TakeWritten(),
                 ElementsAre("CAP LS 302", "USER " + UserName.str() + " 1 1 :" + FullName.str(),

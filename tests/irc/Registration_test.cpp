@@ -425,6 +425,18 @@ TEST_F(RegistrationTest, TheRejoinWaitsForTheWelcomeOfItsLogin) {
     EXPECT_THAT(t.Sent(), ElementsAre("JOIN #b")) << "past the welcome nothing waits";
 }
 
+TEST_F(RegistrationTest, LinesTypedBeforeTheWelcomeWaitForItButANickChangeGoesAtOnce) {
+    Login();
+    irc::SendJoin("#early");
+    irc::SendTypedLine("#early", "/msg bob hello");
+    irc::SendNick("other");
+    EXPECT_THAT(t.Sent(), ElementsAre("NICK other"))
+        << "a server still registering answers a JOIN with 451 and forgets it";
+    t.Receive(":srv CAP * LS :");
+    t.Receive(":srv 001 other :Welcome");
+    EXPECT_THAT(t.Sent(), ElementsAre("CAP END", "JOIN #early", "PRIVMSG bob :hello"));
+}
+
 TEST_F(RegistrationTest, AConnectionClosedForARequiredSaslSendsNoRejoin) {
     UsePlain();
     irc::Config.saslRequired = true;
