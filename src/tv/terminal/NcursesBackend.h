@@ -10,9 +10,9 @@ namespace tv {
 // composed from terminfo's capabilities by our own FrameWriter, keys decoded by our own
 // KeyDecoder from the bytes read straight from the tty, SIGWINCH arrives through a self-pipe.
 // A frame is written by one write that never blocks; what a slow or stalled terminal does not
-// take is held, and a newer frame may replace it (see HeldOutput). Constructing it takes the terminal
-// (raw mode, alternate screen, mouse and paste modes); destroying it gives the terminal back,
-// and so do exit(), uncaught exceptions and fatal signals (see TerminalRestore). Only one may
+// take is held, and a newer frame may replace it (see HeldOutput). Constructing it takes the
+// terminal (raw mode, alternate screen, mouse and paste modes); destroying it gives the terminal
+// back, and so do exit(), uncaught exceptions and fatal signals (see TerminalRestore). Only one may
 // exist at a time.
 class NcursesBackend : public TBackend {
 public:
