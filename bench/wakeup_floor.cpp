@@ -2,8 +2,8 @@
 // to judge the client's idle figure by. The program sleeps in poll() until the next tick, then
 // shows the next digit in the top right corner, as the client's clock does, and puts the cursor
 // back on the bottom line:
-//   write    one write() of the escape sequences, nothing else
-//   ncurses  the cell through ncurses' refresh, set up as the client sets it up
+//   write    one write() of the escape sequences, nothing else (as the client does)
+//   ncurses  the cell through ncurses' refresh, for comparison
 // When done it appends "<mode> <microseconds of CPU per wake-up>" to the given file. Run it in
 // a terminal (bench/wakeup_floor.sh starts both modes in tmux).
 //   wakeup_floor write|ncurses <result file> [wake-ups per second] [seconds]

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Prints what one wake-up a second costs on this machine with nothing but a one-cell update:
-# by a single write() and by an ncurses refresh, each in its own tmux at 80x25. The client's
-# idle figure (compare.py) cannot go below the ncurses one. Not a pass/fail test.
+# by a single write() and by an ncurses refresh, each in its own tmux at 80x25. The client
+# writes each frame itself with one write(), so its idle figure (compare.py) cannot go below
+# the write one. Not a pass/fail test.
 #
 #   bench/wakeup_floor.sh [path/to/wakeup_floor] [seconds]
 set -eu

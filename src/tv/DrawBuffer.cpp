@@ -3,6 +3,7 @@
 #include "base/TextWidth.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tv {
 
@@ -28,12 +29,36 @@ void SetColor(TScreenCell& cell, TColorAttr attr) {
 }
 } // namespace
 
-TDrawBuffer::TDrawBuffer() {
-    cells_.fill(TScreenCell{});
+// Leaves the cells unmade (Ready makes them); a defaulted constructor would be deleted, as the
+// union's member has a constructor of its own.
+TDrawBuffer::TDrawBuffer() {} // NOLINT(modernize-use-equals-default)
+
+TDrawBuffer::TDrawBuffer(const TDrawBuffer& other) {
+    *this = other;
+}
+
+TDrawBuffer& TDrawBuffer::operator=(const TDrawBuffer& other) {
+    if (this != &other) {
+        Ready(other.ready_);
+        std::copy(other.cells_, other.cells_ + other.ready_, cells_);
+    }
+    return *this;
+}
+
+void TDrawBuffer::Ready(int end) const {
+    if (end <= ready_) {
+        return;
+    }
+    // A few cells more than asked for, so that text put a cell at a time is not made blank a
+    // cell at a time.
+    end = std::min(maxViewWidth, std::max(end, ready_ + 64));
+    std::uninitialized_fill(cells_ + ready_, cells_ + end, TScreenCell{});
+    ready_ = end;
 }
 
 void TDrawBuffer::MoveChar(int indent, char32_t c, TColorAttr attr, int count) {
     const int end = std::min(maxViewWidth, indent + count);
+    Ready(end + 1);
     for (int i = std::max(0, indent); i < end; ++i) {
         TScreenCell& cell = cells_[static_cast<std::size_t>(i)];
         if (c != 0) {
@@ -76,7 +101,9 @@ int TDrawBuffer::PutText(int indent, std::string_view text, const TScreenCell& l
         cell.attr = attr;
         cell.width = static_cast<std::uint8_t>(width);
     };
+    Ready(x + 1);
     while (pos < text.size() && x < limit) {
+        Ready(x + 3); // the cell, a wide character's right half, and the edge beyond
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte >= 0x20 && byte < 0x7F) {
             // Printable ASCII, most of any text, needs no decoding.
@@ -111,6 +138,7 @@ int TDrawBuffer::PutText(int indent, std::string_view text, const TScreenCell& l
         PutMark(x, indent, mark.ch);
         pos += static_cast<std::size_t>(mark.bytes);
     }
+    Ready(x + 1);
     RepairEdges(std::max(0, indent), x);
     return x - std::max(0, indent);
 }
@@ -163,17 +191,21 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
 
 void TDrawBuffer::MoveBuf(int indent, const TScreenCell* source, int count) {
     const int end = std::min(maxViewWidth, indent + count);
+    Ready(end);
     for (int i = std::max(0, indent); i < end; ++i)
         cells_[static_cast<std::size_t>(i)] = source[i - indent];
 }
 
 void TDrawBuffer::PutAttribute(int indent, TColorAttr attr) {
-    if (indent >= 0 && indent < maxViewWidth)
+    if (indent >= 0 && indent < maxViewWidth) {
+        Ready(indent + 1);
         SetColor(cells_[static_cast<std::size_t>(indent)], attr);
+    }
 }
 
 void TDrawBuffer::PutChar(int indent, char32_t c) {
     if (indent >= 0 && indent < maxViewWidth) {
+        Ready(indent + 2);
         TScreenCell& cell = cells_[static_cast<std::size_t>(indent)];
         cell.ch = VisibleChar(c);
         cell.mark = 0;

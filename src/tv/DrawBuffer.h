@@ -2,7 +2,6 @@
 
 #include "tv/Screen.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -32,9 +31,22 @@ public:
     void PutAttribute(int indent, TColorAttr attr);
     void PutChar(int indent, char32_t c);
 
-    const TScreenCell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
-    TScreenCell& operator[](int i) { return cells_[static_cast<std::size_t>(i)]; }
-    const TScreenCell* Data() const { return cells_.data(); }
+    const TScreenCell& operator[](int i) const {
+        Ready(i + 1);
+        return cells_[static_cast<std::size_t>(i)];
+    }
+    TScreenCell& operator[](int i) {
+        Ready(i + 1);
+        return cells_[static_cast<std::size_t>(i)];
+    }
+    // The first `count` cells, to be copied to the screen.
+    const TScreenCell* Data(int count = maxViewWidth) const {
+        Ready(count);
+        return cells_;
+    }
+    TDrawBuffer(const TDrawBuffer& other);
+    TDrawBuffer& operator=(const TDrawBuffer& other);
+    ~TDrawBuffer() = default;
 
 private:
     // Puts text in cells that look like `look`; with `keepAttr` each cell keeps its attribute.
@@ -43,7 +55,14 @@ private:
     void PutMark(int x, int indent, char32_t mark);
     void RepairEdges(int from, int to);
 
-    std::array<TScreenCell, maxViewWidth> cells_;
+    // Cells are made blank on first use, up to the highest one touched: most lines are far
+    // narrower than the widest a view may be, and a buffer is made for every line drawn.
+    void Ready(int end) const;
+
+    union {
+        mutable TScreenCell cells_[maxViewWidth]; // [0, ready_) are made
+    };
+    mutable int ready_ = 0;
 };
 
 } // namespace tv

@@ -240,24 +240,24 @@ void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
 
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     if (w * h <= maxViewWidth)
-        WriteBuf(x, y, w, h, buffer.Data());
+        WriteBuf(x, y, w, h, buffer.Data(w * h));
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     for (int r = 0; r < h; ++r)
-        WriteBuf(x, y + r, std::min(w, maxViewWidth), 1, buffer.Data());
+        WriteBuf(x, y + r, std::min(w, maxViewWidth), 1, buffer.Data(w));
 }
 
 void TView::WriteChar(int x, int y, char32_t c, TColorAttr attr, int count) {
     TDrawBuffer b;
     b.MoveChar(0, c, attr, count);
-    WriteBuf(x, y, std::min(count, maxViewWidth), 1, b.Data());
+    WriteBuf(x, y, std::min(count, maxViewWidth), 1, b.Data(count));
 }
 
 void TView::WriteStr(int x, int y, std::string_view text, TColorAttr attr) {
     TDrawBuffer b;
     const int n = b.MoveStr(0, text, attr);
-    WriteBuf(x, y, n, 1, b.Data());
+    WriteBuf(x, y, n, 1, b.Data(n));
 }
 
 const TPalette& TView::GetPalette() const {

@@ -279,14 +279,15 @@ class Client:
     """The program inside a private tmux server. Its working directory and configuration home
     are a temporary folder, so a user's real parameter file is never read or written."""
 
-    def __init__(self, binary, home, args=(), size=(80, 25), term="tmux-256color", env=None):
+    def __init__(self, binary, home, args=(), size=(80, 25), term=None, env=None):
         self.binary = binary
         self.env = dict(env or {})
         self.home = home
         self.args = list(args)
         self.socket_name = "zirc-e2e-" + uuid.uuid4().hex[:12]
         self.size = size
-        self.term = term
+        # The terminal type the screen tests run under: ctest runs them once for each type.
+        self.term = term or os.environ.get("ZIRC_TERM", "tmux-256color")
         self.exit_file = os.path.join(home, "exit-status")
         self.stty_file = os.path.join(home, "stty-after")
 

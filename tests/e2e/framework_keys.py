@@ -14,7 +14,10 @@ import time
 import uuid
 
 DEMO = os.path.abspath(sys.argv[1])
-TERMS = ["xterm-256color", "tmux-256color", "screen-256color", "linux"]
+# Each terminal type, and whether the demo sends it UTF-8 (a vt100 gets ASCII and its
+# line-drawing set, which the pane shows as the set's letters).
+TERMS = [("xterm-256color", True), ("tmux-256color", True), ("screen-256color", True),
+         ("linux", True), ("vt100", False)]
 PROMPT = "READY> "
 
 # (tmux key, name the demo shows). Keys that act (F3 opens a window, F5 zooms, F6 selects the
@@ -181,14 +184,18 @@ def quit_demo(t):
     return ended(t.wait(lambda s: ended(s) is not None, "the demo to end"))
 
 
-def one_terminal(term):
+def one_terminal(term, utf8):
     t = Tmux(term)
     try:
         s = start_demo(t, "; echo status=$?")
-        check("╔" in s or "═" in s, "[%s] active frame not drawn with double lines" % term)
-        check("┌" in s or "─" in s, "[%s] inactive frame not drawn with single lines" % term)
-        check("qqqq" not in s and "lqq" not in s,
-              "[%s] box drawing went out as the alternate character set" % term)
+        if utf8:
+            check("╔" in s or "═" in s, "[%s] active frame not drawn with double lines" % term)
+            check("┌" in s or "─" in s, "[%s] inactive frame not drawn with single lines" % term)
+            check("qqqq" not in s and "lqq" not in s,
+                  "[%s] box drawing went out as the alternate character set" % term)
+        else:
+            check("lqq" in s and "╔" not in s,
+                  "[%s] frames not drawn in the line-drawing set" % term)
         run_keys(t)
         run_menus(t)
         status = quit_demo(t)
@@ -210,9 +217,9 @@ def one_terminal(term):
 
 
 def main():
-    for term in TERMS:
+    for term, utf8 in TERMS:
         try:
-            one_terminal(term)
+            one_terminal(term, utf8)
         except AssertionError as e:
             check(False, str(e))
     if failures:

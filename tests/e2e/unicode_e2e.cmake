@@ -1,9 +1,6 @@
 # The program in tmux showing wide characters, combining marks and emoji wrapped in a channel
-# window, read back from the pane and measured in terminal columns.
+# window, read back from the pane and measured in terminal columns. On every type that is sent
+# UTF-8; a vt100 is sent ASCII, with a '?' for each character outside it (ascii_e2e).
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
-add_test(NAME e2e_unicode.UnicodeScreenTest
-         COMMAND ${Python3_EXECUTABLE} -m unittest -v unicode_screen_test
-         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-set_tests_properties(e2e_unicode.UnicodeScreenTest PROPERTIES
-                     TIMEOUT 120
-                     ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
+zirc_screen_e2e(e2e_unicode.UnicodeScreenTest unicode_screen_test
+                "xterm-256color;tmux-256color;screen-256color;linux")

@@ -1,10 +1,12 @@
 #include "tv/terminal/NcursesBackend.h"
 
 #include "support/Pty.h"
+#include "tv/terminal/TerminalCaps.h"
 #include "tv/terminal/TerminalModes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -20,9 +22,27 @@ namespace {
 
 using support::Pty;
 
-class NcursesBackendTest : public ::testing::TestWithParam<const char*> {
+// A terminal type, whether the backend sends it UTF-8 (in a UTF-8 locale) and whether it wraps
+// frames in synchronized updates.
+struct Terminal {
+    const char* term;
+    bool utf8;
+    bool synchronized;
+};
+
+const Terminal terminals[] = {
+    {"xterm-256color", true, false},  {"tmux-256color", true, true},
+    {"screen-256color", true, false}, {"linux", true, false},
+    {"vt100", false, false},
+};
+
+class NcursesBackendTest : public ::testing::TestWithParam<Terminal> {
 protected:
-    void SetUp() override { setenv("TERM", GetParam(), 1); }
+    void SetUp() override {
+        setenv("TERM", GetParam().term, 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+    }
+    void TearDown() override { unsetenv("LC_ALL"); }
 };
 
 bool Cooked(int fd) {
@@ -47,11 +67,25 @@ TEST_P(NcursesBackendTest, DrawsBoxCharactersAsUtf8AndOnlyWhatChanged) {
     backend.Flush(screen, {0, 0}, false);
     EXPECT_EQ(backend.CellsDrawnLastFlush(), 20 * 5); // the first frame is drawn whole
     const std::string drawn = pty.Drain();
-    EXPECT_NE(drawn.find("┌──┐╔═╗░▒▓■↑"), std::string::npos) << drawn;
-    EXPECT_EQ(drawn.find("\x1b(0"), std::string::npos); // no alternate character set
-    EXPECT_EQ(drawn.find('\x0e'), std::string::npos);
-    EXPECT_NE(drawn.find("␛"), std::string::npos);
+    if (GetParam().utf8) {
+        EXPECT_NE(drawn.find("┌──┐╔═╗░▒▓■↑"), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find("\x1b(0"), std::string::npos); // no alternate character set
+        EXPECT_EQ(drawn.find('\x0e'), std::string::npos);
+        EXPECT_NE(drawn.find("␛"), std::string::npos);
+    } else {
+        // The terminal's line-drawing set after SO; what it lacks (the block, the arrow) and
+        // the control character as ASCII.
+        EXPECT_NE(drawn.find("\x0elqqklqkaaa"), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find("aaa\x0f#^"), std::string::npos) << drawn;
+        EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    }
     EXPECT_EQ(drawn.find("\x1b\x1b"), std::string::npos);
+    // A frame is one synchronized update where the terminal takes them, and never elsewhere.
+    EXPECT_EQ(drawn.find(synchronizedBegin) != std::string::npos, GetParam().synchronized);
+    if (GetParam().synchronized) {
+        EXPECT_TRUE(drawn.ends_with(synchronizedEnd)) << drawn;
+    }
 
     // Nothing changed: nothing is written. ncurses would hide a redraw of the same cells, so
     // the backend's own count tells whether it compared with what it showed.
@@ -63,8 +97,12 @@ TEST_P(NcursesBackendTest, DrawsBoxCharactersAsUtf8AndOnlyWhatChanged) {
     backend.Flush(screen, {0, 0}, false);
     EXPECT_EQ(backend.CellsDrawnLastFlush(), 1);
     const std::string update = pty.Drain();
-    EXPECT_NE(update.find('X'), std::string::npos);
-    EXPECT_EQ(update.find("┌"), std::string::npos);
+    // One cell in the attributes already set: the cursor moved to it and the letter.
+    std::string want = "\x1b[4;11HX";
+    if (GetParam().synchronized) {
+        want = std::string(synchronizedBegin) + want + std::string(synchronizedEnd);
+    }
+    EXPECT_EQ(update, want);
 
     // As the program flushes: the marks are forgotten after each flush, and every row written
     // since is drawn.
@@ -213,6 +251,10 @@ TEST_P(NcursesBackendTest, AStalledTerminalHoldsTheFrameAndTheNewestReplacesIt) 
     }
     ASSERT_EQ(backend.HeldOutputFd(), pty.Slave());
     EXPECT_EQ(::fcntl(pty.Slave(), F_GETFL) & O_NONBLOCK, 0);
+    // The terminal stops taking output altogether, as after an XOFF. The pty would otherwise
+    // make room whenever it moves bytes along, and a frame could find the terminal slow
+    // instead of stalled.
+    ASSERT_EQ(tcflow(pty.Slave(), TCOOFF), 0);
 
     Paint(screen, U'y', U"between");
     backend.Flush(screen, {0, 0}, false);
@@ -222,6 +264,7 @@ TEST_P(NcursesBackendTest, AStalledTerminalHoldsTheFrameAndTheNewestReplacesIt) 
     screen.ForgetChanges();
     ASSERT_GE(backend.HeldOutputFd(), 0);
 
+    ASSERT_EQ(tcflow(pty.Slave(), TCOON), 0);
     std::string shown;
     for (int i = 0; i < 1000 && backend.HeldOutputFd() >= 0; ++i) {
         shown += pty.Drain(0);
@@ -242,10 +285,9 @@ TEST_P(NcursesBackendTest, AStalledTerminalHoldsTheFrameAndTheNewestReplacesIt) 
     EXPECT_NE(pty.Drain().find('Q'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, NcursesBackendTest,
-                         ::testing::Values("xterm-256color", "screen-256color", "linux"),
+INSTANTIATE_TEST_SUITE_P(Terminals, NcursesBackendTest, ::testing::ValuesIn(terminals),
                          [](const auto& info) {
-                             std::string name = info.param;
+                             std::string name = info.param.term;
                              std::erase(name, '-');
                              return name;
                          });

@@ -45,11 +45,36 @@ long HeldOutput::WriteSome(const char* data, std::size_t size) const {
 
 void HeldOutput::Send(std::string_view bytes) {
     if (!Held()) {
+        // Nothing waits: the bytes go out straight away, and only what the terminal does not
+        // take is copied to be held.
         held_.clear();
         sent_ = 0;
+        const std::size_t taken = WriteNow(bytes);
+        if (taken == bytes.size()) {
+            return;
+        }
+        bytes.remove_prefix(taken);
     }
     held_.append(bytes);
     Push();
+}
+
+std::size_t HeldOutput::WriteNow(std::string_view bytes) {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        const long n = WriteSome(bytes.data() + taken, bytes.size() - taken);
+        if (n > 0) {
+            taken += static_cast<std::size_t>(n);
+            progressed_ = true;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            return bytes.size(); // the terminal is gone; holding its output would only grow
+        }
+    }
+    return taken;
 }
 
 bool HeldOutput::Push() {

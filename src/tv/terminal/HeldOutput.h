@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -29,6 +30,8 @@ public:
 
 private:
     long WriteSome(const char* data, std::size_t size) const;
+    // Writes what the terminal takes now; returns how much that was.
+    std::size_t WriteNow(std::string_view bytes);
 
     int terminalFd_;
     int ownFd_ = -1; // non-blocking, or -1 when the terminal could not be opened again

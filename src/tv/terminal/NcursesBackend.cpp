@@ -3,14 +3,12 @@
 #include "platform/Clock.h"
 #include "platform/WriteAll.h"
 #include "tv/terminal/ByteSource.h"
-#include "tv/terminal/CellGlyph.h"
-#include "tv/terminal/ColorPairs.h"
-#include "tv/terminal/FrameCapture.h"
+#include "tv/terminal/FrameWriter.h"
 #include "tv/terminal/HeldOutput.h"
 #include "tv/terminal/KeyDecoder.h"
-#include "tv/terminal/LineDrawing.h"
 #include "tv/terminal/OutputCharset.h"
 #include "tv/terminal/ResizeSignal.h"
+#include "tv/terminal/TerminalCaps.h"
 #include "tv/terminal/TerminalModes.h"
 #include "tv/terminal/TerminalRestore.h"
 
@@ -40,19 +38,10 @@ OutputCharset UseLocale() {
     std::setlocale(LC_ALL, "");
     const OutputCharset charset = OutputCharsetFor(nl_langinfo(CODESET), std::getenv("TERM"));
     if (charset == OutputCharset::Ascii) {
-        // In a UTF-8 locale ncurses would write its line-drawing symbols as UTF-8 even to a
-        // terminal that cannot take it; in the C locale it uses the terminal's own set.
+        // So that ncurses, which sets the terminal up, takes it for one without UTF-8 as well.
         std::setlocale(LC_CTYPE, "C");
     }
     return charset;
-}
-
-std::string Capability(const char* name) {
-    char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
-        return {};
-    }
-    return value;
 }
 
 // What raw mode must guarantee beyond ncurses' raw(): no flow control (Ctrl-S, Ctrl-Q are keys),
@@ -100,25 +89,6 @@ bool AnyRowChanged(const TScreenBuffer& screen) {
     return false;
 }
 
-// The curses attributes of a cell: those its colours need on this terminal, and its text
-// style. Reverse from the text and reverse for monochrome cancel out, as two swaps would.
-attr_t AttributesOf(const ColorPairs::Style& colors, std::uint8_t style) {
-    attr_t attrs = A_NORMAL;
-    if (colors.bold || (style & csBold) != 0) {
-        attrs |= A_BOLD;
-    }
-    if (colors.reverse != ((style & csReverse) != 0)) {
-        attrs |= A_REVERSE;
-    }
-    if ((style & csItalic) != 0) {
-        attrs |= A_ITALIC;
-    }
-    if ((style & csUnderline) != 0) {
-        attrs |= A_UNDERLINE;
-    }
-    return attrs;
-}
-
 } // namespace
 
 struct NcursesBackend::Impl {
@@ -127,22 +97,19 @@ struct NcursesBackend::Impl {
     FILE* out = nullptr;
     FILE* in = nullptr;
     SCREEN* screen = nullptr;
-    std::unique_ptr<ColorPairs> colors;
+    TerminalCaps caps;
+    std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<ResizeSignal> resize;
-    std::unique_ptr<FrameCapture> capture;
     std::unique_ptr<HeldOutput> held;
     bool compareAll = false; // a frame was skipped, so rows may differ without a change mark
     FdByteSource source;
     KeyDecoder decoder;
-    TScreenBuffer shown;
-    bool shownValid = false;
     int cellsDrawn = 0; // by the last Flush
-    int cursorState = -1;
-    TPoint cursorAt{-1, -1};
     bool resizePending = false;
     bool suspended = false;
     std::string leave; // what TerminalRestore writes to hand the terminal back
     std::string take;  // and to take it again after a stop
+    std::string plain; // the default attributes and a visible cursor
     OutputCharset charset = OutputCharset::Utf8;
 
     explicit Impl(Options o) : options(o), source(o.inFd), decoder(o.escapeDelayMs) {}
@@ -151,14 +118,8 @@ struct NcursesBackend::Impl {
     void Stop();
     void SetUpScreen();
     void ArmRestore();
-    void RepaintAfterContinue();
-    void DrawCell(int x, int y, const TScreenCell& cell, int room);
-    void DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs, short pair, int room);
-    void DrawRow(const TScreenBuffer& screen, int y, int width, bool full);
-    void PlaceCursor(TPoint cursor, bool visible, bool& changed);
+    void GiveBack();
     bool MakeRoomForFrame(const TScreenBuffer& screen);
-    std::string ForgetTerminalState();
-    void DrawFrame(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible);
     TPoint TerminalSize() const;
 };
 
@@ -176,7 +137,9 @@ void NcursesBackend::Impl::Start() {
     }
     set_term(screen);
     SetUpScreen();
-    capture = std::make_unique<FrameCapture>(::fileno(out));
+    const char* term = std::getenv("TERM");
+    caps = ReadTerminalCaps(term != nullptr ? term : "");
+    writer = std::make_unique<FrameWriter>(caps, charset);
     held = std::make_unique<HeldOutput>(options.outFd);
     // After newterm, which installs a SIGWINCH handler of its own that ours replaces.
     resize = std::make_unique<ResizeSignal>();
@@ -188,9 +151,12 @@ void NcursesBackend::Impl::Start() {
 // The sequences are made here, outside any handler; the handlers only write them. Replaces
 // ncurses' own SIGTSTP handler, which forgets the mouse modes and is not signal-safe.
 void NcursesBackend::Impl::ArmRestore() {
-    leave = std::string(terminalModesOff) + Capability("sgr0") + Capability("cnorm") +
-            Capability("rmcup") + "\r\n";
-    take = Capability("smcup") + std::string(terminalModesOn);
+    plain = caps.lineDrawingOff + caps.attributesOff + caps.cursorNormal;
+    if (caps.synchronized) {
+        plain += synchronizedEnd;
+    }
+    leave = std::string(terminalModesOff) + plain + caps.leaveScreen + "\r\n";
+    take = caps.enterScreen + std::string(terminalModesOn);
     TerminalRestore::Plan plan;
     plan.outFd = options.outFd;
     plan.ttyFd = options.inFd;
@@ -204,17 +170,6 @@ void NcursesBackend::Impl::ArmRestore() {
     TerminalRestore::Arm(plan);
 }
 
-// The terminal was handed to the shell while the program stood still: what it shows now is
-// unknown, so every cell is sent again.
-void NcursesBackend::Impl::RepaintAfterContinue() {
-    clearok(curscr, TRUE);
-    // The stop made the cursor visible; ncurses does not know, so tell it, and let the next
-    // flush set the state the program wants.
-    curs_set(1);
-    cursorState = -1;
-    shownValid = false;
-}
-
 void NcursesBackend::Impl::SetUpScreen() {
     raw();
     noecho();
@@ -224,20 +179,24 @@ void NcursesBackend::Impl::SetUpScreen() {
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
-    // Keys are read by our own decoder; ncurses' check for typed-ahead keys would poll the
-    // terminal during every refresh and split each frame into several writes.
+    // Keys are read by our own decoder; ncurses must not poll the terminal for typed-ahead
+    // keys when it refreshes (at the start and after a shell).
     typeahead(-1);
     MakeRaw(options.inFd);
     def_prog_mode();
-    int colorCount = 0, pairCount = 0;
-    if (has_colors() && start_color() == OK) {
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        colorCount = COLORS;
-        pairCount = std::min(COLOR_PAIRS, 32767);
+}
+
+// Before ncurses leaves the screen: what our frames set that ncurses does not know of. The
+// bottom line is cleared, where the shell goes on, so that on a terminal without an alternate
+// screen its prompt does not run into what was drawn there.
+void NcursesBackend::Impl::GiveBack() {
+    DropHeld(options.outFd, *held);
+    std::string bytes = plain;
+    if (!caps.cursorAddress.empty()) {
+        bytes += WithParameters(caps.cursorAddress, LINES - 1, 0) + caps.clearToEnd;
     }
-    colors = std::make_unique<ColorPairs>(colorCount, pairCount, [](int pair, short fg, short bg) {
-        return init_pair(static_cast<short>(pair), fg, bg) == OK;
-    });
+    platform::WriteAll(options.outFd, bytes);
+    platform::WriteAll(options.outFd, terminalModesOff);
 }
 
 void NcursesBackend::Impl::Stop() {
@@ -245,8 +204,7 @@ void NcursesBackend::Impl::Stop() {
         TerminalRestore::Disarm();
         resize.reset();
         if (!suspended) {
-            DropHeld(options.outFd, *held);
-            platform::WriteAll(options.outFd, terminalModesOff);
+            GiveBack();
             endwin();
         }
         delscreen(screen);
@@ -271,79 +229,11 @@ TPoint NcursesBackend::Impl::TerminalSize() const {
     return {COLS, LINES};
 }
 
-void NcursesBackend::Impl::DrawCell(int x, int y, const TScreenCell& cell, int room) {
-    TScreenCell c = cell;
-    if (c.width == 0) {
-        c.ch = U' ', c.mark = 0, c.width = 1; // a continuation without its wide character
-    }
-    const bool styled = c.Styled();
-    const ColorPairs::Style style =
-        styled ? colors->StyleOf(c.attr, c.fg, c.bg) : colors->StyleOf(c.attr);
-    const attr_t attrs = AttributesOf(style, styled ? c.style : 0);
-    if (charset == OutputCharset::Ascii) {
-        DrawAsciiCell(x, y, c, attrs, static_cast<short>(style.pair), room);
-        return;
-    }
-    const CellGlyph glyph = GlyphOf(c, room);
-    cchar_t cc{};
-    setcchar(&cc, glyph.text, attrs, static_cast<short>(style.pair), nullptr);
-    mvadd_wch(y, x, &cc);
-    if (c.width == 2 && glyph.width == 1 && room >= 2) {
-        // The wide character was replaced by a narrow one: blank the column it would have used.
-        const wchar_t blank[2] = {L' ', 0};
-        setcchar(&cc, blank, attrs, static_cast<short>(style.pair), nullptr);
-        mvadd_wch(y, x + 1, &cc);
-    }
-}
-
-void NcursesBackend::Impl::DrawAsciiCell(int x, int y, const TScreenCell& cell, attr_t attrs,
-                                         short pair, int room) {
-    cchar_t cc = AsciiCellOf(AsciiGlyphOf(cell), attrs, pair);
-    mvadd_wch(y, x, &cc);
-    if (cell.width == 2 && room >= 2) {
-        // One '?' stands for a wide character: the column it would have used is blank.
-        const wchar_t blank[2] = {L' ', 0};
-        setcchar(&cc, blank, attrs, pair, nullptr);
-        mvadd_wch(y, x + 1, &cc);
-    }
-}
-
-void NcursesBackend::Impl::DrawRow(const TScreenBuffer& screen, int y, int width, bool full) {
-    const int bufferWidth = screen.size().x;
-    int x = 0;
-    while (x < width) {
-        const TScreenCell& cell = screen.at(x, y);
-        const bool wide = cell.width == 2 && x + 1 < bufferWidth;
-        const bool changed =
-            full || cell != shown.at(x, y) || (wide && screen.at(x + 1, y) != shown.at(x + 1, y));
-        if (changed) {
-            DrawCell(x, y, cell, width - x);
-            ++cellsDrawn;
-        }
-        x += wide ? 2 : 1;
-    }
-}
-
-void NcursesBackend::Impl::PlaceCursor(TPoint cursor, bool visible, bool& changed) {
-    const bool inside = cursor.x >= 0 && cursor.y >= 0 && cursor.x < COLS && cursor.y < LINES;
-    const int state = visible && inside ? 1 : 0;
-    if (state != cursorState) {
-        curs_set(state);
-        cursorState = state;
-        changed = true;
-    }
-    if (state == 1 && (changed || !(cursor == cursorAt))) {
-        move(cursor.y, cursor.x);
-        cursorAt = cursor;
-        changed = true;
-    }
-}
-
 // Output of an earlier frame is still held. A frame with nothing new waits behind it. While the
 // terminal takes bytes, however slowly, a new frame is skipped and drawn after the held ones; a
 // terminal that took nothing since the last frame gets the new frame in place of the held one.
 bool NcursesBackend::Impl::MakeRoomForFrame(const TScreenBuffer& screen) {
-    if (shownValid && !compareAll && !AnyRowChanged(screen)) {
+    if (writer->Showing() && !compareAll && !AnyRowChanged(screen)) {
         return false;
     }
     if (held->TakeProgress()) {
@@ -352,49 +242,6 @@ bool NcursesBackend::Impl::MakeRoomForFrame(const TScreenBuffer& screen) {
     }
     held->Drop();
     return true;
-}
-
-// The held bytes were dropped, perhaps in the middle of a sequence: what the terminal shows and
-// which attributes and cursor it has are unknown. Returns what sets a known state; the frame that
-// follows it repaints every cell.
-std::string NcursesBackend::Impl::ForgetTerminalState() {
-    clearok(curscr, TRUE);
-    shownValid = false;
-    cursorState = -1;
-    return std::string(cancelSequence) + Capability("sgr0") + Capability("cnorm");
-}
-
-void NcursesBackend::Impl::DrawFrame(const TScreenBuffer& screen, TPoint cursor,
-                                     bool cursorVisible) {
-    const bool full = !shownValid || !(shown.size() == screen.size());
-    if (full) {
-        shown = TScreenBuffer(screen.size());
-    }
-    const int width = std::min(COLS, screen.size().x);
-    const int height = std::min(LINES, screen.size().y);
-    bool changed = full;
-    // Rows the program has not written since its last flush still match what was shown.
-    for (int y = 0; y < height; ++y) {
-        if (!full && !compareAll && !screen.RowChanged(y)) {
-            continue;
-        }
-        const TScreenCell* now = screen.row(y);
-        TScreenCell* before = shown.row(y);
-        if (full || !std::equal(now, now + screen.size().x, before)) {
-            DrawRow(screen, y, width, full);
-            std::copy(now, now + screen.size().x, before);
-            changed = true;
-        }
-    }
-    shownValid = true;
-    compareAll = false;
-    if (changed) {
-        cursorAt = {-1, -1}; // drawing moved the cursor
-    }
-    PlaceCursor(cursor, cursorVisible, changed);
-    if (changed) {
-        refresh();
-    }
 }
 
 NcursesBackend::NcursesBackend() : NcursesBackend(Options{}) {}
@@ -417,22 +264,25 @@ void NcursesBackend::Flush(const TScreenBuffer& screen, TPoint cursor, bool curs
     if (m.suspended) {
         return;
     }
-    std::string frame;
+    bool cancel = false;
     if (!m.held->Push()) {
         if (!m.MakeRoomForFrame(screen)) {
             return;
         }
-        frame = m.ForgetTerminalState();
+        // The held bytes were dropped, perhaps in the middle of a sequence: what the terminal
+        // shows, its attributes and its cursor are unknown, so the frame repaints every cell.
+        m.writer->Forget();
+        cancel = true;
     }
-    m.capture->Begin();
-    if (!frame.empty()) {
-        // The terminal state was set by the prefix; make ncurses believe the same.
-        curs_set(1);
-        vid_puts(A_NORMAL, 0, nullptr, [](int) { return 0; });
+    const std::string_view frame =
+        m.writer->Frame(screen, {COLS, LINES}, m.compareAll, cursor, cursorVisible);
+    m.compareAll = false;
+    m.cellsDrawn = m.writer->CellsDrawn();
+    if (cancel) {
+        m.held->Send(std::string(cancelSequence) + std::string(frame));
+    } else if (!frame.empty()) {
+        m.held->Send(frame);
     }
-    m.DrawFrame(screen, cursor, cursorVisible);
-    frame += m.capture->End();
-    m.held->Send(frame);
 }
 
 int NcursesBackend::HeldOutputFd() const {
@@ -510,7 +360,9 @@ bool NcursesBackend::TakeResize() {
         return false;
     }
     if (woken.continued) {
-        m.RepaintAfterContinue();
+        // The terminal was handed to the shell while the program stood still: what it shows
+        // now is unknown, so every cell is sent again.
+        m.writer->Forget();
     }
     if (!woken.resized && !m.resizePending && !woken.continued) {
         return false;
@@ -526,10 +378,9 @@ bool NcursesBackend::TakeResize() {
     if (size != TPoint{COLS, LINES}) {
         resize_term(size.y, size.x);
     }
-    // What the terminal shows after a resize is its own business (cut, reflowed or kept), so
-    // ncurses' record of it no longer holds: the next refresh clears and paints every cell.
-    clearok(curscr, TRUE);
-    m.shownValid = false;
+    // What the terminal shows after a resize is its own business (cut, reflowed or kept): the
+    // next frame clears and paints every cell.
+    m.writer->Forget();
     return true;
 }
 
@@ -543,8 +394,7 @@ void NcursesBackend::Suspend() {
         return;
     }
     TerminalRestore::SetLent(true);
-    DropHeld(m.options.outFd, *m.held);
-    platform::WriteAll(m.options.outFd, terminalModesOff);
+    m.GiveBack();
     endwin();
     m.suspended = true;
 }
@@ -561,8 +411,7 @@ void NcursesBackend::Resume() {
     refresh();
     platform::WriteAll(m.options.outFd, terminalModesOn);
     TerminalRestore::SetLent(false);
-    m.shownValid = false;
-    m.cursorState = -1;
+    m.writer->Forget();
     m.resizePending = true; // the shell may have seen the window change size
 }
 

@@ -6,12 +6,13 @@
 
 namespace tv {
 
-// The real terminal: ncurses (wide-character build) for output, our own KeyDecoder for input
-// read straight from the tty, SIGWINCH through a self-pipe. A frame is caught in memory and
-// written without blocking; what a slow or stalled terminal does not take is held, and a newer
-// frame may replace it (see HeldOutput). Constructing it takes the terminal
-// (raw mode, alternate screen, mouse and paste modes); destroying it gives the terminal back,
-// and so do exit(), uncaught exceptions and fatal signals (see TerminalRestore). Only one may
+// The real terminal: ncurses (wide-character build) sets it up and gives it back, frames are
+// composed from terminfo's capabilities by our own FrameWriter, keys decoded by our own
+// KeyDecoder from the bytes read straight from the tty, SIGWINCH arrives through a self-pipe.
+// A frame is written by one write that never blocks; what a slow or stalled terminal does not
+// take is held, and a newer frame may replace it (see HeldOutput). Constructing it takes the
+// terminal (raw mode, alternate screen, mouse and paste modes); destroying it gives the terminal
+// back, and so do exit(), uncaught exceptions and fatal signals (see TerminalRestore). Only one may
 // exist at a time.
 class NcursesBackend : public TBackend {
 public:
@@ -44,9 +45,9 @@ public:
     void Suspend() override;
     void Resume() override;
 
-    // Characters the last Flush handed to ncurses (a wide one counts once): those that differ
-    // from what was shown, on rows marked changed; all of them after a start, resume or resize.
-    // ncurses compares again before writing, so only this tells what the change tracking saved.
+    // Characters the last Flush wrote (a wide one counts once): those that differ from what
+    // was shown, on rows marked changed; all of them after a start, resume or resize; none
+    // when the flush was skipped.
     int CellsDrawnLastFlush() const;
 
 private:
