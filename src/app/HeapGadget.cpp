@@ -1,5 +1,6 @@
 #include "app/HeapGadget.h"
 
+#include "platform/Clock.h"
 #include "platform/Memory.h"
 
 #include <algorithm>
@@ -25,17 +26,24 @@ base::String RightAligned(std::int64_t n, int width) {
     return base::String(std::string(pad, ' ') + digits);
 }
 
-THeapGadget::THeapGadget(const tv::TRect& bounds) : tv::TView(bounds) {}
+THeapGadget::THeapGadget(const tv::TRect& bounds) : tv::TView(bounds), LastFree(FreeBytes()) {}
 
 void THeapGadget::Update() {
-    // Drawn once per frame: while lines arrive the figure changes on nearly every pass, and
-    // while a draw is waiting it reads the figure itself, so the heap need not be asked.
-    if (!DrawQueued() && FreeBytes() != LastFree)
-        DrawLater();
+    // Asking the allocator walks its free lists, which costs more the fuller the heap: with a
+    // few hundred windows in a flood that was a tenth of the time. The figure moves on nearly
+    // every line then, so it is read a few times a second, as often as anyone can read it.
+    const std::int64_t now = platform::clock().MonotonicMs();
+    if (now < nextAskMs_)
+        return;
+    nextAskMs_ = now + AskIntervalMs;
+    const std::int32_t free = FreeBytes();
+    if (free == LastFree)
+        return;
+    LastFree = free;
+    DrawLater();
 }
 
 void THeapGadget::Draw() {
-    LastFree = FreeBytes();
     const tv::TColorAttr color = static_cast<tv::TColorAttr>(GetColor(2) & 0xFF);
     tv::TDrawBuffer b;
     b.MoveChar(0, U' ', color, Size.x);

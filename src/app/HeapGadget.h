@@ -12,10 +12,16 @@ class THeapGadget : public tv::TView {
 public:
     explicit THeapGadget(const tv::TRect& bounds);
 
+    static constexpr std::int64_t AskIntervalMs = 250;
+
     void Draw() override;
+    // Reads the figure now and then; redraws at the next frame when it moved.
     void Update();
 
     std::int32_t LastFree = 0;
+
+private:
+    std::int64_t nextAskMs_ = 0;
 };
 
 // A number right-aligned in a field of `width` characters; a longer number is kept whole.
