@@ -53,6 +53,22 @@ public:
         }
         return all;
     }
+    // What the program wrote, read until `wanted` appears or `waitMs` pass (a loaded machine
+    // can take seconds to start a child's terminal).
+    std::string ReadUntil(std::string_view wanted, int waitMs = 10'000) const {
+        std::string seen;
+        pollfd p{master_, POLLIN, 0};
+        char buf[4096];
+        for (int waited = 0; waited < waitMs && seen.find(wanted) == std::string::npos;
+             waited += 50) {
+            if (poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
+                const ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n > 0)
+                    seen.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        return seen;
+    }
 
 private:
     int master_ = -1;

@@ -1,6 +1,7 @@
 // Every signal whose default action ends the process hands the terminal back first and then
 // ends the process by that signal; a stop from outside hands it back until the continue.
 
+#include "support/Pty.h"
 #include "tv/terminal/NcursesBackend.h"
 #include "tv/terminal/TerminalModes.h"
 
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -20,47 +20,6 @@
 
 namespace tv {
 namespace {
-
-// A pseudo-terminal whose master side the test reads.
-class Pty {
-public:
-    Pty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        EXPECT_GE(master_, 0);
-        grantpt(master_);
-        unlockpt(master_);
-        slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
-        EXPECT_GE(slave_, 0);
-        winsize ws{};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
-        ioctl(master_, TIOCSWINSZ, &ws);
-    }
-    ~Pty() {
-        ::close(slave_);
-        ::close(master_);
-    }
-    int Slave() const { return slave_; }
-    // What the program wrote, read until `wanted` appears (or ten seconds pass: a loaded
-    // machine can take seconds to start the child's terminal).
-    std::string ReadUntil(std::string_view wanted) {
-        pollfd p{master_, POLLIN, 0};
-        char buf[4096];
-        for (int i = 0; i < 200 && seen_.find(wanted) == std::string::npos; ++i) {
-            if (poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
-                const ssize_t n = ::read(master_, buf, sizeof buf);
-                if (n > 0)
-                    seen_.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        return std::exchange(seen_, {});
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string seen_;
-};
 
 bool Cooked(int fd) {
     termios t{};
@@ -70,7 +29,7 @@ bool Cooked(int fd) {
 
 // Runs `body` in a child that holds the terminal on the pty; the child starts in a process
 // group of its own so that a stop is not discarded as in an orphaned group.
-template <typename Body> pid_t StartChild(Pty& pty, Body body) {
+template <typename Body> pid_t StartChild(support::Pty& pty, Body body) {
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
@@ -120,7 +79,7 @@ class EndingSignalTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndingSignalTest, RestoresTheTerminalAndEndsByTheSignal) {
     const int sig = GetParam();
-    Pty pty;
+    support::Pty pty(80, 25);
     const pid_t child = StartChild(pty, [sig](NcursesBackend&) {
         std::raise(sig);
         return 0;
@@ -154,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          [](const auto& info) { return SignalName(info.param); });
 
 TEST(StalledTerminalSignalTest, ATerminalNobodyReadsDoesNotHoldUpTheEndBySignal) {
-    Pty pty;
+    support::Pty pty(80, 25);
     const pid_t child = StartChild(pty, [&pty](NcursesBackend&) {
         // Fill the terminal's output queue: nobody reads the master side from here on.
         const int fd = pty.Slave();
@@ -182,7 +141,7 @@ TEST(StalledTerminalSignalTest, ATerminalNobodyReadsDoesNotHoldUpTheEndBySignal)
 
 TEST(IgnoredSignalTest, AnIgnoredSignalStaysIgnored) {
     // As under nohup: the program must not start dying of a signal its caller chose to ignore.
-    Pty pty;
+    support::Pty pty(80, 25);
     std::signal(SIGHUP, SIG_IGN);
     const pid_t child = StartChild(pty, [](NcursesBackend&) {
         std::raise(SIGHUP);
@@ -197,7 +156,7 @@ TEST(IgnoredSignalTest, AnIgnoredSignalStaysIgnored) {
 }
 
 TEST(StopSignalTest, AStopHandsTheTerminalBackAndTheContinueTakesItAgain) {
-    Pty pty;
+    support::Pty pty(80, 25);
     const pid_t child = StartChild(pty, [](NcursesBackend& backend) {
         TScreenBuffer screen({80, 25});
         screen.at(5, 5).ch = U'Q';
