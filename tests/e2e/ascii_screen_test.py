@@ -7,39 +7,15 @@ outside ASCII. The binary comes from ZIRC_BINARY."""
 import os
 import unittest
 
-from e2e_harness import Client, IrcServer, Peer, make_home, remove_home, wait_until, write_params
+from e2e_harness import ChannelScreenTestCase, IrcServer, wait_until
 
-BINARY = os.environ.get("ZIRC_BINARY", "")
-BANNER = "Zendrel IRC 1.00 Rev A for Zendrel TCP"
 # A wide character takes its two columns: a '?' and a blank.
 MESSAGE = ("caf\u00e9 \u65e5\u672c ok", "caf? ? ?  ok")
 
 
-class AsciiScreenTest(unittest.TestCase):
-    def setUp(self):
-        self.assertTrue(os.access(BINARY, os.X_OK), "ZIRC_BINARY is not an executable")
-        self.home = make_home()
-        self.addCleanup(remove_home, self.home)
-        self.server = IrcServer(self.home).start()
-        self.addCleanup(self.server.stop)
-        self.bob = Peer(self.server, "bob")
-        self.addCleanup(self.bob.close)
-        self.bob.send("JOIN " + IrcServer.CHANNEL)
-        self.bob.expect(" 366 ")
-        write_params(self.home, "ann", "Ann Smith", "annie", self.server.address)
-
+class AsciiScreenTest(ChannelScreenTestCase):
     def run_client(self, term, env):
-        c = Client(BINARY, self.home, term=term, env=env).start()
-        self.addCleanup(c.stop)
-        c.wait_for_text(BANNER)
-        c.keys("Enter")
-        c.wait_gone(BANNER)
-        c.keys("F3")
-        c.wait_for_text("Enter channel to join")
-        c.type(IrcServer.CHANNEL)
-        c.keys("Enter")
-        c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC)
-        self.bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+        c = self.start_in_channel(term=term, env=env)
         # From here on every byte the program writes is recorded; a resize repaints it all.
         record = os.path.join(self.home, "output")
         c.tmux("pipe-pane", "-o", "-t", "main", "cat > " + record)

@@ -397,3 +397,40 @@ def write_config(home, text):
     with open(path, "w") as f:
         f.write(text)
     return path
+
+
+BANNER = "Zendrel IRC 1.00 Rev A for Zendrel TCP"
+
+
+class ChannelScreenTestCase(unittest.TestCase):
+    """A private ngircd with bob in its channel and a parameter file for annie; the test starts
+    the client (from ZIRC_BINARY) and has it join the channel, then reads the screen."""
+
+    def setUp(self):
+        self.binary = os.environ.get("ZIRC_BINARY", "")
+        self.assertTrue(os.access(self.binary, os.X_OK), "ZIRC_BINARY is not an executable")
+        self.home = make_home()
+        self.addCleanup(remove_home, self.home)
+        self.server = IrcServer(self.home).start()
+        self.addCleanup(self.server.stop)
+        self.bob = Peer(self.server, "bob")
+        self.addCleanup(self.bob.close)
+        self.bob.send("JOIN " + IrcServer.CHANNEL)
+        self.bob.expect(" 366 ")
+        write_params(self.home, "ann", "Ann Smith", "annie", self.server.address)
+
+    def start_in_channel(self, **client_options):
+        """Starts the client with Client's options, past the banner and into the channel, whose
+        window is then in front; returns the client."""
+        c = Client(self.binary, self.home, **client_options).start()
+        self.addCleanup(c.stop)
+        c.wait_for_text(BANNER)
+        c.keys("Enter")
+        c.wait_gone(BANNER)
+        c.keys("F3")
+        c.wait_for_text("Enter channel to join")
+        c.type(IrcServer.CHANNEL)
+        c.keys("Enter")
+        c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC)
+        self.bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+        return c

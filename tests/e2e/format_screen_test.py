@@ -3,14 +3,11 @@ loopback, a second user sending a line with every kind of code into a channel. T
 captured with its escape sequences and each word's attributes are read back from them.
 The binary comes from ZIRC_BINARY."""
 
-import os
 import re
 import unittest
 
-from e2e_harness import Client, IrcServer, Peer, make_home, remove_home, wait_until, write_params
+from e2e_harness import ChannelScreenTestCase, IrcServer, wait_until, write_config
 
-BINARY = os.environ.get("ZIRC_BINARY", "")
-BANNER = "Zendrel IRC 1.00 Rev A for Zendrel TCP"
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 LINE = ("\x02bold\x02 \x0304red\x03 \x1Ditalic\x1D \x1Funder\x1F \x16rev\x16 \x1Estrike\x1E "
@@ -70,35 +67,11 @@ def word(row_cells, text):
     return row_cells[at:at + len(text)]
 
 
-class FormatScreenTest(unittest.TestCase):
-    def setUp(self):
-        self.assertTrue(os.access(BINARY, os.X_OK), "ZIRC_BINARY is not an executable")
-        self.home = make_home()
-        self.addCleanup(remove_home, self.home)
-        self.server = IrcServer(self.home).start()
-        self.addCleanup(self.server.stop)
-        self.bob = Peer(self.server, "bob")
-        self.addCleanup(self.bob.close)
-        self.bob.send("JOIN " + IrcServer.CHANNEL)
-        self.bob.expect(" 366 ")
-        write_params(self.home, "ann", "Ann Smith", "annie", self.server.address)
-
+class FormatScreenTest(ChannelScreenTestCase):
     def join(self, conf=None):
         if conf is not None:
-            with open(os.path.join(self.home, "config", "zirc", "zirc.conf"), "w") as f:
-                f.write(conf)
-        self.client = Client(BINARY, self.home).start()
-        self.addCleanup(self.client.stop)
-        c = self.client
-        c.wait_for_text(BANNER)
-        c.keys("Enter")
-        c.wait_gone(BANNER)
-        c.keys("F3")
-        c.wait_for_text("Enter channel to join")
-        c.type(IrcServer.CHANNEL)
-        c.keys("Enter")
-        c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC)
-        self.bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+            write_config(self.home, conf)
+        self.client = self.start_in_channel()
 
     def row_with(self, text):
         def find():

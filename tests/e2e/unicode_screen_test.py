@@ -3,14 +3,11 @@ on loopback, a second user sending lines of mixed ASCII, accented Latin, CJK and
 channel. The pane is read back as UTF-8 and measured in the columns the terminal gives each
 character. The binary comes from ZIRC_BINARY."""
 
-import os
 import unicodedata
 import unittest
 
-from e2e_harness import Client, IrcServer, Peer, make_home, remove_home, wait_until, write_params
+from e2e_harness import ChannelScreenTestCase, IrcServer, wait_until
 
-BINARY = os.environ.get("ZIRC_BINARY", "")
-BANNER = "Zendrel IRC 1.00 Rev A for Zendrel TCP"
 WIDTH, HEIGHT = 80, 25
 PREFIX = "(bob) "
 
@@ -85,30 +82,10 @@ def fills_the_row(piece, blank_dropped, following, room):
     return width_of(piece) + width_of(first_unit(following)) > room
 
 
-class UnicodeScreenTest(unittest.TestCase):
+class UnicodeScreenTest(ChannelScreenTestCase):
     def setUp(self):
-        self.assertTrue(os.access(BINARY, os.X_OK), "ZIRC_BINARY is not an executable")
-        self.home = make_home()
-        self.addCleanup(remove_home, self.home)
-        self.server = IrcServer(self.home).start()
-        self.addCleanup(self.server.stop)
-        self.bob = Peer(self.server, "bob")
-        self.addCleanup(self.bob.close)
-        self.bob.send("JOIN " + IrcServer.CHANNEL)
-        self.bob.expect(" 366 ")
-        write_params(self.home, "ann", "Ann Smith", "annie", self.server.address)
-        self.client = Client(BINARY, self.home, size=(WIDTH, HEIGHT)).start()
-        self.addCleanup(self.client.stop)
-        c = self.client
-        c.wait_for_text(BANNER)
-        c.keys("Enter")
-        c.wait_gone(BANNER)
-        c.keys("F3")
-        c.wait_for_text("Enter channel to join")
-        c.type(IrcServer.CHANNEL)
-        c.keys("Enter")
-        c.wait_for_text(IrcServer.CHANNEL + " - " + IrcServer.TOPIC)
-        self.bob.expect(r"JOIN :?" + IrcServer.CHANNEL)
+        super().setUp()
+        self.client = c = self.start_in_channel(size=(WIDTH, HEIGHT))
         # The names list covers the right of the text; F4 hides it so whole rows can be read.
         wait_until(lambda: self.names_shown(), "the names list")
         c.keys("F4")
