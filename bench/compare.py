@@ -225,12 +225,52 @@ def measure_menu(tmux, client, result):
     tmux.press("Escape")
 
 
+class IdleFloor:
+    """The wake-up floor (wakeup_floor, one write a second) measured in a tmux of its own
+    over the same seconds as a client's idle figure, so that figure can be judged against what
+    this machine charges for a bare wake-up at that moment."""
+
+    PROGRAM = os.path.join(ROOT, "build", "bench", "wakeup_floor")
+
+    def __init__(self, seconds):
+        self.seconds = max(1, round(seconds))
+        self.tmux = None
+        self.results = None
+
+    def start(self):
+        if not os.access(self.PROGRAM, os.X_OK):
+            return
+        handle, self.results = tempfile.mkstemp(prefix="zfloor-")
+        os.close(handle)
+        self.tmux = tmuxrun.Tmux(80, 25)
+        self.tmux.start(f"env TERM=screen {self.PROGRAM} write {self.results} 1 {self.seconds}",
+                        HERE, dict(os.environ, LANG="C.UTF-8"))
+
+    def ms(self):
+        """CPU the floor used over the seconds, in ms; None without the program."""
+        if not self.tmux:
+            return None
+        deadline = time.monotonic() + 10
+        words = []
+        while time.monotonic() < deadline and len(words) < 2:
+            with open(self.results) as f:
+                words = f.read().split()
+            time.sleep(0.1)
+        return float(words[1]) * self.seconds / 1000.0 if len(words) >= 2 else None
+
+    def stop(self):
+        if self.tmux:
+            self.tmux.stop(None)
+            os.unlink(self.results)
+
+
 def run_once(client, scenario, seed, timeout):
     home = tempfile.mkdtemp(prefix="zbench-")
     result = {"client": client.label, "scenario": scenario.name, "lines": scenario.lines,
               "ok": False}
     server = ServerProcess(scenario, client, seed, timeout)
     tmux = tmuxrun.Tmux(80, 25)
+    floor = IdleFloor(scenario.idle)
     client_pid = None
     try:
         port = server.expect("listening", 30)["port"]
@@ -247,9 +287,12 @@ def run_once(client, scenario, seed, timeout):
         if keys:
             server.say("settle")
             server.expect("settled", 90)
+        if scenario.idle:
+            floor.start()
         server.say("go")
         if scenario.idle:
             result["idle"] = server.expect("idle", scenario.idle + 30)["cpu"]
+            result["idle_floor_ms"] = floor.ms()
         if scenario.trigger:
             server.expect("await", 30)
             type_line(tmux, client.list_keys() if scenario.mode == "list"
@@ -286,6 +329,7 @@ def run_once(client, scenario, seed, timeout):
     finally:
         server.stop()
         tmux.stop(client_pid)
+        floor.stop()
         shutil.rmtree(home, ignore_errors=True)
     return result
 

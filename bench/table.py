@@ -98,6 +98,8 @@ def _base_rows(chan, fmt, listing, names, big, idle):
         (f"idle CPU over {idle:g} s, ms (schedstat)", "chan", _idle_ms, "{:.2f}", "lower"),
         (f"idle CPU over {idle:g} s, ms (utime+stime)", "chan", _idle_tick_ms, "{:.0f}",
          None),
+        ("  floor beside it: a bare write a second, ms", "chan",
+         lambda r: r.get("idle_floor_ms"), "{:.2f}", None),
         (f"{big:,} channel messages, lines/s", "big", _rate, "{:,.0f}", "higher"),
         ("  last line on screen at the PONG", "big", lambda r: r.get("marker_at_pong"),
          "bool", None),

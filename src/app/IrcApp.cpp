@@ -128,8 +128,9 @@ void TIrcApp::Idle() {
     UpdateTileCommands();
     if (Connected) {
         irc::ReceiveStep();
-        irc::SendStep();
-        irc::WatchSilence();
+        const std::int64_t now = NowMs();
+        irc::SendStep(now);
+        irc::WatchSilence(now);
         StopWatchingWhenGone();
         // What the last wait saw of the socket holds for this pass only; by the next one more
         // may have come, and while lines stream in the socket is asked again.

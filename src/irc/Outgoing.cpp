@@ -95,9 +95,12 @@ void SendLine(std::string_view text) {
 }
 
 void SendStep() {
+    SendStep(Now());
+}
+
+void SendStep(std::int64_t now) {
     if (Link.Lost())
         return;
-    const std::int64_t now = Now();
     net::TcpFlush(IrcSocket);
     std::uint16_t unsent = IrcSocket.ResultCode == 0 ? IrcSocket.StatusCx : 0;
     while (unsent < DriverBacklogBytes) {
@@ -117,14 +120,17 @@ void NoteHeard() {
 }
 
 void WatchSilence() {
+    WatchSilence(Now());
+}
+
+void WatchSilence(std::int64_t now) {
     if (Link.Lost())
         return;
-    const std::int64_t now = Now();
     if (!Link.pingSentMs && now - Link.lastHeardMs >= SilenceMs) {
         Link.pingSentMs = now;
         // Not a flood-paced line: the question must reach the server before it gives up on us.
         Link.queue.Push("PING :zirc", "", SendClass::Unpaced);
-        SendStep();
+        SendStep(now);
     } else if (Link.pingSentMs && now - *Link.pingSentMs >= PingAnswerMs) {
         Link.MarkLost("No answer from the server for " + std::to_string(PingAnswerMs / 1000) +
                       " s after our PING (silent for " + std::to_string(SilenceMs / 1000) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,16 @@ void SendLine(std::string_view text);
 // The same for a line typed in the window named `window`, which is told when its lines wait.
 void SendLineFrom(std::string_view window, std::string_view text);
 // Hands the driver what may go now and gives up a connection whose server takes nothing for
-// SendStallMs. Called by every send and on every idle pass.
+// SendStallMs. Called by every send and on every idle pass; an idle pass hands the time it
+// read once for all its steps.
 void SendStep();
+void SendStep(std::int64_t nowMs);
 // Bytes arrived from the server.
 void NoteHeard();
 // After SilenceMs without a byte from the server, asks it with a PING; without an answer in
 // PingAnswerMs the connection counts as lost.
 void WatchSilence();
+void WatchSilence(std::int64_t nowMs);
 // Milliseconds until the send queue or the silence watch has something due; -1 when nothing.
 int LinkTimeoutMs();
 // Shows in the window named `name` how many of its lines wait for their turn, if any do.

@@ -6,7 +6,6 @@
 #include "tv/StatusLine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <poll.h>
 
 namespace tv {
@@ -216,12 +215,16 @@ bool TProgram::HasPendingWork() {
     return false;
 }
 
+// The descriptor may be a new file under a number watched before, so the wait set registers
+// it afresh.
 void TProgram::WatchDescriptor(int fd) {
+    waitSet_.Forget(fd);
     if (fd >= 0 && std::find(watched_.begin(), watched_.end(), fd) == watched_.end())
         watched_.push_back(fd);
 }
 
 void TProgram::UnwatchDescriptor(int fd) {
+    waitSet_.Forget(fd);
     watched_.erase(std::remove(watched_.begin(), watched_.end(), fd), watched_.end());
 }
 
@@ -232,7 +235,8 @@ short TProgram::WatchedEvents(int) {
 }
 
 void TProgram::WaitForInput() {
-    std::vector<pollfd> fds;
+    std::vector<pollfd>& fds = waitFds_;
+    fds.clear();
     const bool headless = backend_->InputFd() < 0 && backend_->WakeFd() < 0;
     for (const int fd : {backend_->InputFd(), backend_->WakeFd()})
         if (fd >= 0)
@@ -253,12 +257,7 @@ void TProgram::WaitForInput() {
         timeout = 0;
     if (fds.empty() && timeout == 0)
         return;
-    int ready = 0;
-    while ((ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout)) < 0 &&
-           errno == EINTR) {
-    }
-    if (heldFd >= 0 && ready > 0 && fds[terminalFds - 1].revents != 0)
-        backend_->WriteHeldOutput();
+    const int ready = waitSet_.Wait(fds, timeout);
     if (heldFd >= 0 && ready > 0 && fds[terminalFds - 1].revents != 0)
         WriteHeldOutput();
     if (ready >= 0)

@@ -4,6 +4,7 @@
 #include "tv/Group.h"
 #include "tv/LayoutMemory.h"
 #include "tv/Screen.h"
+#include "tv/WaitSet.h"
 
 #include <cstdint>
 #include <deque>
@@ -122,6 +123,8 @@ private:
     TLayoutMemory layout_;
     std::deque<TEvent> pending_;
     std::vector<int> watched_;
+    TWaitSet waitSet_;
+    std::vector<pollfd> waitFds_; // kept between waits, so that a wake-up allocates nothing
     std::vector<TView*> drawQueue_;
     bool viewsBuilt_ = false;
     bool screenDirty_ = true;
