@@ -1,10 +1,8 @@
 #include "app/WaitingMarks.h"
 
-#include "base/TextUtil.h"
 #include "irc/Link.h"
-#include "tv/Desktop.h"
 #include "tv/Frame.h"
-#include "tv/Program.h"
+#include "windows/SessionIndex.h"
 #include "windows/SessionWindow.h"
 
 #include <algorithm>
@@ -18,18 +16,11 @@ std::string TWaitingMarks::Marked(const std::string& title, std::size_t count) {
 void TWaitingMarks::Update() {
     // Only the windows whose count the queue has changed are looked at, and only when it has.
     std::vector<std::string> touched = irc::Link.queue.TakeTouched();
-    if (touched.empty() || tv::TProgram::deskTop == nullptr)
-        return;
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    tv::TProgram::deskTop->ForEach([&](tv::TView* v) {
-        auto* w = dynamic_cast<windows::TSessionWindow*>(v);
-        if (w == nullptr)
-            return;
-        for (const std::string& key : touched)
-            if (base::SameName(w->Name.view(), key))
-                Show(*w, key, irc::Link.queue.WaitingFrom(key));
-    });
+    for (const std::string& key : touched)
+        for (windows::TSessionWindow* w : windows::Sessions().WindowsNamed(key))
+            Show(*w, key, irc::Link.queue.WaitingFrom(key));
 }
 
 void TWaitingMarks::Show(windows::TSessionWindow& w, const std::string& key, std::size_t count) {

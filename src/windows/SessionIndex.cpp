@@ -9,6 +9,7 @@
 #include "windows/SessionWindow.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace windows {
 namespace {
@@ -74,6 +75,14 @@ tv::TView* TSessionIndex::OfferToNamed(std::uint16_t command, std::string_view n
     return OfferInOrder(command, *windows, info, [&](const TSessionWindow& window) {
         return NameMatches(window.Name, name);
     });
+}
+
+std::vector<TSessionWindow*> TSessionIndex::WindowsNamed(std::string_view name) const {
+    std::vector<TSessionWindow*> named;
+    if (const Windows* windows = Named(name))
+        std::copy_if(windows->begin(), windows->end(), std::back_inserter(named),
+                     [name](const TSessionWindow* w) { return NameMatches(w->Name, name); });
+    return named;
 }
 
 tv::TView* TSessionIndex::OfferToChannels(std::uint16_t command, void* info) const {

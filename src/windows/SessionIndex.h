@@ -29,6 +29,8 @@ public:
     tv::TView* OfferToNamed(std::uint16_t command, std::string_view name, void* info) const;
     // The same for every window that keeps a names list.
     tv::TView* OfferToChannels(std::uint16_t command, void* info) const;
+    // The windows named `name` by the server's rule, in no particular order.
+    std::vector<TSessionWindow*> WindowsNamed(std::string_view name) const;
 
 private:
     struct Hash {

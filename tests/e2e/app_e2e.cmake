@@ -13,14 +13,7 @@ set(app_e2e_cases
     EndingTest.test_without_reconnect_the_server_going_away_ends_the_program
     ReconnectTest.test_a_restarted_server_is_logged_in_to_again_and_the_channel_rejoined
     ConnectUnderWayTest.test_menus_work_and_alt_x_ends_a_connect_that_never_completes)
-foreach(case ${app_e2e_cases})
-  add_test(NAME e2e_app.${case}
-           COMMAND ${Python3_EXECUTABLE} -m unittest -v app_client_test.${case}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(e2e_app.${case} PROPERTIES
-                       TIMEOUT 120
-                       ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
-endforeach()
+zirc_e2e_cases(e2e_app app_client_test CASES ${app_e2e_cases})
 zirc_screen_e2e(e2e_app.ScreenTest.test_a_terminal_resize_redraws_every_window
                 app_client_test.ScreenTest.test_a_terminal_resize_redraws_every_window
                 "${zirc_screen_terms}")

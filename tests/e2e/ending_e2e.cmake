@@ -12,11 +12,5 @@ set(ending_e2e_cases
     exit_status_test.ExitStatusTest.test_no_tcp_driver
     signals_test.EndingSignalTest.test_each_ending_signal_hands_the_terminal_back_and_ends_by_it
     signals_test.StopSignalTest.test_a_stop_from_outside_hands_the_terminal_back_until_it_continues)
-foreach(case ${ending_e2e_cases})
-  add_test(NAME e2e_ending.${case}
-           COMMAND ${Python3_EXECUTABLE} -m unittest -v ${case}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(e2e_ending.${case} PROPERTIES
-                       TIMEOUT 180
-                       ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;ZIRC_NO_INET=$<TARGET_FILE:no_inet_socket>;PYTHONDONTWRITEBYTECODE=1")
-endforeach()
+zirc_e2e_cases(e2e_ending "" CASES ${ending_e2e_cases} TIMEOUT 180
+               ENVIRONMENT "ZIRC_NO_INET=$<TARGET_FILE:no_inet_socket>")

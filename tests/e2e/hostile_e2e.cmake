@@ -18,11 +18,4 @@ set(hostile_e2e_cases
     ConnectionTest.test_while_a_connect_goes_unanswered_the_screen_is_live_and_alt_x_ends_at_once
     VolumeTest.test_names_replies_with_20000_names
     VolumeTest.test_nine_numbered_windows_and_a_tenth_without_a_number)
-foreach(case ${hostile_e2e_cases})
-  add_test(NAME e2e_hostile.${case}
-           COMMAND ${Python3_EXECUTABLE} -m unittest -v hostile_client_test.${case}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(e2e_hostile.${case} PROPERTIES
-                       TIMEOUT 120
-                       ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
-endforeach()
+zirc_e2e_cases(e2e_hostile hostile_client_test CASES ${hostile_e2e_cases})

@@ -10,11 +10,5 @@ set(inspircd_e2e_cases
     typed_client_test.TypedCommandTest.test_me_and_msg_with_several_words
     typed_client_test.TypedCommandTest.test_a_long_message_arrives_whole_in_several_messages
     typed_client_test.TypedCommandTest.test_ctcp_requests_are_answered)
-foreach(case ${inspircd_e2e_cases})
-  add_test(NAME e2e_inspircd.${case}
-           COMMAND ${Python3_EXECUTABLE} -m unittest -v ${case}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(e2e_inspircd.${case} PROPERTIES
-                       TIMEOUT 120
-                       ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;ZIRC_E2E_SERVER=inspircd;PYTHONDONTWRITEBYTECODE=1")
-endforeach()
+zirc_e2e_cases(e2e_inspircd "" CASES ${inspircd_e2e_cases}
+               ENVIRONMENT ZIRC_E2E_SERVER=inspircd)

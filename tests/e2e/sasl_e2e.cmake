@@ -10,12 +10,5 @@ if(ZIRC_OPENSSL)
       SaslClientTest.test_a_password_file_others_can_read_is_refused
       SaslClientTest.test_external_shows_the_client_certificate_over_tls
       SaslClientTest.test_a_key_others_can_read_is_not_shown_and_the_login_goes_on)
-  foreach(case ${sasl_e2e_cases})
-    add_test(NAME e2e_sasl.${case}
-             COMMAND ${Python3_EXECUTABLE} -m unittest -v sasl_client_test.${case}
-             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set_tests_properties(e2e_sasl.${case} PROPERTIES
-                         TIMEOUT 120
-                         ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
-  endforeach()
+  zirc_e2e_cases(e2e_sasl sasl_client_test CASES ${sasl_e2e_cases})
 endif()

@@ -7,12 +7,5 @@ if(ZIRC_OPENSSL)
       TlsClientTest.test_verified_connection_logs_in_joins_and_receives_a_message
       TlsClientTest.test_a_certificate_for_another_name_is_refused_with_the_reason
       TlsClientTest.test_the_environment_variable_lets_a_mismatched_certificate_through)
-  foreach(case ${tls_e2e_cases})
-    add_test(NAME e2e_tls.${case}
-             COMMAND ${Python3_EXECUTABLE} -m unittest -v tls_client_test.${case}
-             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set_tests_properties(e2e_tls.${case} PROPERTIES
-                         TIMEOUT 120
-                         ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
-  endforeach()
+  zirc_e2e_cases(e2e_tls tls_client_test CASES ${tls_e2e_cases})
 endif()

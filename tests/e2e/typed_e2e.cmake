@@ -6,11 +6,4 @@ set(typed_e2e_cases
     TypedCommandTest.test_a_long_message_arrives_whole_in_several_messages
     TypedCommandTest.test_a_command_that_needs_a_channel_says_so_in_the_session_window
     TypedCommandTest.test_ctcp_requests_are_answered)
-foreach(case ${typed_e2e_cases})
-  add_test(NAME e2e_typed.${case}
-           COMMAND ${Python3_EXECUTABLE} -m unittest -v typed_client_test.${case}
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(e2e_typed.${case} PROPERTIES
-                       TIMEOUT 120
-                       ENVIRONMENT "ZIRC_BINARY=$<TARGET_FILE:zirc>;PYTHONDONTWRITEBYTECODE=1")
-endforeach()
+zirc_e2e_cases(e2e_typed typed_client_test CASES ${typed_e2e_cases})
