@@ -77,71 +77,76 @@ bool FindTcpDriver() {
     return TcpDriverFound;
 }
 
-bool TcpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
-             std::uint8_t options, TSocketRec& rec) {
+namespace {
+
+// Every open is called with the ports and the open time-out in ticks.
+void SetOpenRegisters(std::uint8_t options, std::uint16_t localPort, std::uint16_t remotePort) {
     SetFunction(fnTcpOpen, options);
     DriverRegs.BX = localPort;
     DriverRegs.CX = remotePort;
     DriverRegs.DX = OpenCloseTimeout;
-    AddressToRegisters(remote, DriverRegs);
+}
+
+// The list lives with the caller: no later call may find it through the registers.
+void CallWithList(TDriverAddressList& list) {
+    DriverRegs.DsSi = &list;
     CallDriver();
+    DriverRegs.DsSi = nullptr;
+}
+
+void TakeOpenResult(std::uint16_t remotePort, TSocketRec& rec) {
     rec.ResultCode = DriverRegs.DL();
     rec.Handle = DriverRegs.BX;
-    rec.LocalPort = DriverRegs.AX;
     rec.RemotePort = remotePort;
+}
+
+// An open run to its end: a handle the driver gave with a failure is closed again.
+bool OpenFinished(std::uint16_t remotePort, TSocketRec& rec) {
+    TakeOpenResult(remotePort, rec);
+    rec.LocalPort = DriverRegs.AX;
     const bool ok = rec.ResultCode == 0;
     if (!ok && rec.Handle != NoHandle)
         TcpClose(rec);
     return ok;
+}
+
+bool OpenStarted(std::uint16_t remotePort, TSocketRec& rec) {
+    TakeOpenResult(remotePort, rec);
+    return rec.ResultCode == 0 && rec.Handle != NoHandle;
+}
+
+} // namespace
+
+bool TcpOpen(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
+             std::uint8_t options, TSocketRec& rec) {
+    SetOpenRegisters(options, localPort, remotePort);
+    AddressToRegisters(remote, DriverRegs);
+    CallDriver();
+    return OpenFinished(remotePort, rec);
 }
 
 bool TcpOpenList(TDriverAddressList& list, std::uint16_t localPort, std::uint16_t remotePort,
                  std::uint8_t options, TSocketRec& rec) {
-    SetFunction(fnTcpOpen, static_cast<std::uint8_t>(options | OpenAddressList));
-    DriverRegs.BX = localPort;
-    DriverRegs.CX = remotePort;
-    DriverRegs.DX = OpenCloseTimeout;
-    DriverRegs.DsSi = &list;
-    CallDriver();
-    // The list lives with the caller: no later call may find it through the registers.
-    DriverRegs.DsSi = nullptr;
-    rec.ResultCode = DriverRegs.DL();
-    rec.Handle = DriverRegs.BX;
-    rec.LocalPort = DriverRegs.AX;
-    rec.RemotePort = remotePort;
-    const bool ok = rec.ResultCode == 0;
-    if (!ok && rec.Handle != NoHandle)
-        TcpClose(rec);
-    return ok;
+    SetOpenRegisters(static_cast<std::uint8_t>(options | OpenAddressList), localPort, remotePort);
+    CallWithList(list);
+    return OpenFinished(remotePort, rec);
 }
 
 bool TcpOpenStart(const IpAddress& remote, std::uint16_t localPort, std::uint16_t remotePort,
                   std::uint8_t options, TSocketRec& rec) {
-    SetFunction(fnTcpOpen, static_cast<std::uint8_t>((options | OpenStart) & ~OpenAddressList));
-    DriverRegs.BX = localPort;
-    DriverRegs.CX = remotePort;
-    DriverRegs.DX = OpenCloseTimeout;
+    SetOpenRegisters(static_cast<std::uint8_t>((options | OpenStart) & ~OpenAddressList), localPort,
+                     remotePort);
     AddressToRegisters(remote, DriverRegs);
     CallDriver();
-    rec.ResultCode = DriverRegs.DL();
-    rec.Handle = DriverRegs.BX;
-    rec.RemotePort = remotePort;
-    return rec.ResultCode == 0 && rec.Handle != NoHandle;
+    return OpenStarted(remotePort, rec);
 }
 
 bool TcpOpenListStart(TDriverAddressList& list, std::uint16_t localPort, std::uint16_t remotePort,
                       std::uint8_t options, TSocketRec& rec) {
-    SetFunction(fnTcpOpen, static_cast<std::uint8_t>(options | OpenStart | OpenAddressList));
-    DriverRegs.BX = localPort;
-    DriverRegs.CX = remotePort;
-    DriverRegs.DX = OpenCloseTimeout;
-    DriverRegs.DsSi = &list;
-    CallDriver();
-    DriverRegs.DsSi = nullptr;
-    rec.ResultCode = DriverRegs.DL();
-    rec.Handle = DriverRegs.BX;
-    rec.RemotePort = remotePort;
-    return rec.ResultCode == 0 && rec.Handle != NoHandle;
+    SetOpenRegisters(static_cast<std::uint8_t>(options | OpenStart | OpenAddressList), localPort,
+                     remotePort);
+    CallWithList(list);
+    return OpenStarted(remotePort, rec);
 }
 
 OpenProgress TcpOpenPoll(TSocketRec& rec, TDriverAddressList* list) {

@@ -109,14 +109,7 @@ TEST_F(SteppedOpen, AnAnswerEndsTheLookUpAtTheStepAfterItArrives) {
 }
 
 TEST_F(SteppedOpen, AConnectThatNeverCompletesTimesOutOnTheClockAndFreesTheHandle) {
-    // With a backlog of 0 one connection completes; the kernel drops the next one's SYNs.
-    nettest::Listener full(0);
-    FileDescriptor first(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sa.sin_port = htons(full.Port());
-    ASSERT_EQ(::connect(first.Get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    nettest::FullListener full;
     UseDriver("");
 
     TSocketRec rec;

@@ -49,6 +49,15 @@ net::FileDescriptor Listener::Accept(int timeoutMs) {
     return peer;
 }
 
+FullListener::FullListener() : first_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(listener_.Port());
+    if (::connect(first_.Get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
+        throw std::runtime_error("cannot fill the listener's backlog");
+}
+
 void SendAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);

@@ -47,6 +47,18 @@ private:
     std::uint16_t port_ = 0;
 };
 
+// A listener that takes no more connections: one connection fills its backlog of 0, and the
+// kernel drops the SYNs of the next, whose connect then never completes.
+class FullListener {
+public:
+    FullListener();
+    std::uint16_t Port() const { return listener_.Port(); }
+
+private:
+    Listener listener_{0};
+    net::FileDescriptor first_;
+};
+
 // Sends all bytes on a blocking socket.
 void SendAll(int fd, std::string_view bytes);
 

@@ -78,21 +78,11 @@ std::size_t HeldOutput::WriteNow(std::string_view bytes) {
 }
 
 bool HeldOutput::Push() {
-    while (Held()) {
-        const long n = WriteSome(held_.data() + sent_, held_.size() - sent_);
-        if (n > 0) {
-            sent_ += static_cast<std::size_t>(n);
-            progressed_ = true;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return false;
-        } else {
-            Drop(); // the terminal is gone; holding its output would only grow
-        }
+    sent_ += WriteNow(std::string_view(held_).substr(sent_));
+    if (sent_ < held_.size()) {
+        return false;
     }
-    held_.clear();
-    sent_ = 0;
+    Drop();
     return true;
 }
 
